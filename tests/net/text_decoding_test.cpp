@@ -1,0 +1,106 @@
+#include "net/text_decoding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace std::string_literals;
+
+// windows-949 bytes: 똠 (0x8C63) lies outside EUC-KR proper, 한 (0xC7D1) inside it.
+const std::string cp949_ttom_han = "\x8C\x63\xC7\xD1";
+const std::string fffd = "\xEF\xBF\xBD";
+
+TEST(CharsetLabels, ResolvesAsBrowsersDo) {
+    struct row {
+        std::string label;
+        std::optional<std::string> iconv_name;
+    };
+    const row rows[] = {
+        {"euc-kr", "CP949"},
+        {" \"EUC-KR\" ", "CP949"},
+        {"'KS_C_5601-1987'", "CP949"},
+        {"windows-949", "CP949"},
+        {"Latin1", "CP1252"},
+        {"us-ascii", "CP1252"},
+        {"UTF8", "UTF-8"},
+        {"utf-16", "UTF-16LE"},
+        {"shift_jis", "CP932"},
+        {"x-no-such-charset", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.label);
+        EXPECT_EQ(net::iconv_name_for_label(r.label), r.iconv_name);
+    }
+}
+
+TEST(CharsetLabels, ReadsTheCharsetParameterOfAContentType) {
+    struct row {
+        std::string content_type;
+        std::optional<std::string> charset;
+    };
+    const row rows[] = {
+        {"text/html; charset=EUC-KR", "EUC-KR"},
+        {"text/html;charset=\"utf-8\"", "utf-8"},
+        {"text/html; q=1; Charset = ks_c_5601-1987 ", "ks_c_5601-1987"},
+        {"text/html", std::nullopt},
+        {"text/html; charset=", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.content_type);
+        EXPECT_EQ(net::charset_of_content_type(r.content_type), r.charset);
+    }
+}
+
+TEST(DecodeBody, PicksTheCharsetInOrderAndReplacesBadBytes) {
+    struct row {
+        const char* what;
+        std::string bytes, content_type, expected;
+    };
+    const std::string meta = "<meta charset=\"euc-kr\">";
+    const std::string http_equiv =
+        "<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=ks_c_5601-1987\">";
+    const row rows[] = {
+        {"windows-949 under euc-kr", cp949_ttom_han, "text/html; charset=euc-kr", "똠한"},
+        {"quoted upper-case label", cp949_ttom_han, "text/html; charset=\"EUC-KR\"", "똠한"},
+        {"UTF-8 BOM beats the header", "\xEF\xBB\xBF한", "text/html; charset=euc-kr", "한"},
+        {"UTF-16LE BOM", "\xFF\xFE\x5C\xD5"s, "", "한"},
+        {"UTF-16BE BOM", "\xFE\xFF\xD5\x5C"s, "text/html; charset=euc-kr", "한"},
+        {"meta charset", meta + cp949_ttom_han, "text/html", meta + "똠한"},
+        {"meta http-equiv", http_equiv + cp949_ttom_han, "", http_equiv + "똠한"},
+        {"unknown header label falls to meta", meta + cp949_ttom_han, "text/html; charset=x-bad",
+         meta + "똠한"},
+        {"unknown label falls to UTF-8", "한 <meta charset=x-bad>", "text/html; charset=x-bad",
+         "한 <meta charset=x-bad>"},
+        {"commented-out meta does not count", "<!-- <meta charset=koi8-r> -->\xC3\xA9", "",
+         "<!-- <meta charset=koi8-r> -->é"},
+        {"neither declared nor UTF-8 is windows-949", cp949_ttom_han, "", "똠한"},
+        {"latin1 means windows-1252", "\x80\xE9", "text/plain; charset=iso-8859-1", "€é"},
+        {"bad UTF-8 byte",
+         "a\xFF"
+         "b",
+         "text/html; charset=utf-8", "a" + fffd + "b"},
+        {"UTF-8 cut at the end", "a\xED\x95", "text/html; charset=utf-8", "a" + fffd},
+        {"UTF-8 surrogate", "\xED\xA0\x80", "text/html; charset=utf-8", fffd + fffd + fffd},
+        {"bad windows-949 byte between good ones", "\xC7\xD1\xFF\xC7\xD1",
+         "text/html; charset=euc-kr", "한" + fffd + "한"},
+        {"windows-949 lead byte at the end", "a\xC7", "text/html; charset=euc-kr", "a" + fffd},
+        {"UTF-16 odd byte at the end", "\xFF\xFE\x5C\xD5\x41"s, "", "한" + fffd},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        EXPECT_EQ(net::decode_body(r.bytes, r.content_type), r.expected);
+    }
+}
+
+TEST(DecodeBody, KeepsAllOfALongTextWithBadBytesInIt) {
+    std::string bytes, expected;
+    for (int i = 0; i < 20000; ++i) {
+        bytes += cp949_ttom_han + (i % 1000 == 0 ? "\xFF" : "");
+        expected += "똠한" + (i % 1000 == 0 ? fffd : "");
+    }
+    EXPECT_EQ(net::decode_body(bytes, "text/html; charset=euc-kr"), expected);
+}
+
+}  // namespace
