@@ -1,0 +1,162 @@
+#include "net/markup_tree.h"
+
+#include <libxml/HTMLparser.h>
+#include <libxml/HTMLtree.h>
+#include <libxml/tree.h>
+
+#include <climits>
+
+#include "net/failure.h"
+
+namespace net {
+namespace {
+
+[[noreturn]] void unreadable(const std::string& what) {
+    throw failure(failure_reason::unreadable_page, what);
+}
+
+_xmlNode* require(element e, std::string_view query) {
+    if (!e) unreadable(std::string(query) + " on an element that was not found");
+    return e.node;
+}
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool same_name(const xmlChar* node_name, std::string_view name) {
+    if (!node_name) return false;
+    const std::string_view have(reinterpret_cast<const char*>(node_name));
+    if (have.size() != name.size()) return false;
+    for (std::size_t i = 0; i < have.size(); ++i) {
+        if (lower(have[i]) != lower(name[i])) return false;
+    }
+    return true;
+}
+
+bool html_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
+
+bool has_class(xmlNode* node, std::string_view cls) {
+    xmlChar* value = xmlGetProp(node, BAD_CAST "class");
+    if (!value) return false;
+    const std::string_view list(reinterpret_cast<const char*>(value));
+    bool found = false;
+    for (std::size_t pos = 0; pos < list.size() && !found;) {
+        while (pos < list.size() && html_space(list[pos])) ++pos;
+        std::size_t end = pos;
+        while (end < list.size() && !html_space(list[end])) ++end;
+        found = end > pos && list.substr(pos, end - pos) == cls;
+        pos = end;
+    }
+    xmlFree(value);
+    return found;
+}
+
+bool matches(xmlNode* node, std::string_view name, std::string_view cls) {
+    return node->type == XML_ELEMENT_NODE && same_name(node->name, name) &&
+           (cls.empty() || has_class(node, cls));
+}
+
+// The next node after node in depth-first pre-order within scope, or null past its last
+// descendant. Only elements are entered: entity references share their children elsewhere.
+xmlNode* next_in(xmlNode* scope, xmlNode* node) {
+    if (node->children && (node == scope || node->type == XML_ELEMENT_NODE)) {
+        return node->children;
+    }
+    while (node != scope) {
+        if (node->next) return node->next;
+        node = node->parent;
+    }
+    return nullptr;
+}
+
+// Calls visit on every descendant of scope in document order until it returns false.
+template <typename Visit>
+void each_descendant(xmlNode* scope, Visit visit) {
+    for (xmlNode* n = next_in(scope, scope); n; n = next_in(scope, n)) {
+        if (!visit(n)) return;
+    }
+}
+
+std::string lower_copy(std::string_view s) {
+    std::string out(s);
+    for (char& c : out) c = lower(c);
+    return out;
+}
+
+}  // namespace
+
+document parse_html(std::string_view utf8) {
+    if (utf8.size() > static_cast<std::size_t>(INT_MAX)) unreadable("page too large to parse");
+    // The text is decoded already: IGNORE_ENC keeps a <meta charset> in it from decoding it again.
+    constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
+                            HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
+    htmlDocPtr doc =
+        htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options);
+    // libxml2 gives no tree for empty input; an empty document answers every query with nothing.
+    if (!doc) doc = htmlNewDocNoDtD(nullptr, nullptr);
+    if (!doc) unreadable("out of memory while parsing the page");
+    return document{{doc, xmlFreeDoc}};
+}
+
+element root(const document& doc) {
+    // The document node itself, so that the queries reach every element, the root one included.
+    return element{reinterpret_cast<xmlNode*>(doc.doc.get())};
+}
+
+element find_first(element scope, std::string_view name, std::string_view cls) {
+    element found;
+    each_descendant(require(scope, "find_first"), [&](xmlNode* n) {
+        if (matches(n, name, cls)) found.node = n;
+        return !found;
+    });
+    return found;
+}
+
+std::vector<element> find_all(element scope, std::string_view name, std::string_view cls) {
+    std::vector<element> found;
+    each_descendant(require(scope, "find_all"), [&](xmlNode* n) {
+        if (matches(n, name, cls)) found.push_back(element{n});
+        return true;
+    });
+    return found;
+}
+
+element at(const std::vector<element>& list, std::size_t index) {
+    if (index >= list.size()) {
+        unreadable("index " + std::to_string(index) + " past the end of a list of " +
+                   std::to_string(list.size()) + " elements");
+    }
+    return list[index];
+}
+
+std::string text(element e) {
+    std::string out;
+    each_descendant(require(e, "text"), [&](xmlNode* n) {
+        if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content) {
+            out += reinterpret_cast<const char*>(n->content);
+        }
+        return true;
+    });
+    return out;
+}
+
+bool has_attribute(element e, std::string_view name) {
+    xmlNode* node = require(e, "has_attribute");
+    const std::string key = lower_copy(name);
+    return node->type == XML_ELEMENT_NODE && xmlHasProp(node, BAD_CAST key.c_str()) != nullptr;
+}
+
+std::string attribute(element e, std::string_view name) {
+    xmlNode* node = require(e, "attribute");
+    const std::string key = lower_copy(name);
+    xmlChar* value =
+        node->type == XML_ELEMENT_NODE ? xmlGetProp(node, BAD_CAST key.c_str()) : nullptr;
+    if (!value) {
+        const char* element_name = node->name ? reinterpret_cast<const char*>(node->name) : "?";
+        unreadable("attribute '" + key + "' missing on <" + element_name + ">");
+    }
+    std::string out(reinterpret_cast<const char*>(value));
+    xmlFree(value);
+    return out;
+}
+
+}  // namespace net
