@@ -1,0 +1,245 @@
+#include "net/web_request.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <chrono>
+#include <mutex>
+#include <set>
+
+#include "net/failure.h"
+#include "net/url_encoding.h"
+#include "tests/net/local_server.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ElementsAre;
+
+// Values that every encoding step could get wrong.
+const net::fields awkward = {{"name", "홍 길동"}, {"q", "a&b=c+d#e%f/g"}};
+
+// What the handlers saw, read by the test after the request returned.
+struct seen {
+    std::mutex lock;
+    std::vector<httplib::Request> requests;
+    void add(const httplib::Request& r) {
+        const std::lock_guard<std::mutex> guard(lock);
+        requests.push_back(r);
+    }
+};
+
+std::string gzip(const std::string& plain) {
+    z_stream z{};
+    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    std::string out(deflateBound(&z, plain.size()) + 32, '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
+    z.avail_in = static_cast<uInt>(plain.size());
+    z.next_out = reinterpret_cast<Bytef*>(out.data());
+    z.avail_out = static_cast<uInt>(out.size());
+    deflate(&z, Z_FINISH);
+    out.resize(z.total_out);
+    deflateEnd(&z);
+    return out;
+}
+
+class WebRequest : public testing::Test {
+  protected:
+    seen log;
+    test::local_server server{[this](httplib::Server& s) {
+        s.Get("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            log.add(req);
+            res.set_content("ok", "text/plain");
+        });
+        s.Post("/echo", [this](const httplib::Request& req, httplib::Response& res) {
+            log.add(req);
+            res.set_content("ok", "text/plain");
+        });
+        s.Get("/moved", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/landed", 302);
+        });
+        s.Get("/landed", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("landed", "text/plain");
+        });
+        s.Get(R"(/status/(\d+))", [](const httplib::Request& req, httplib::Response& res) {
+            res.status = std::stoi(req.matches[1]);
+            res.set_content("status page", "text/html");
+        });
+        s.Get("/cookie", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Set-Cookie", "session=abc; Path=/");
+            res.set_redirect("/echo", 302);
+        });
+        s.Get("/korean", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content("\x8C\x63\xC7\xD1", "text/html; charset=euc-kr");  // 똠한 in CP949
+        });
+        s.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
+            res.set_header("Content-Encoding", "gzip");
+            res.set_content(gzip(std::string(5000, 'z') + "한"), "text/plain; charset=utf-8");
+        });
+    }};
+};
+
+TEST_F(WebRequest, SendsTheQueryStringExactlyAsEncoded) {
+    const net::response r = net::get(server.url("/echo?" + net::query_string(awkward)));
+    EXPECT_EQ(r.status, 200);
+    EXPECT_EQ(r.text, "ok");
+    ASSERT_EQ(log.requests.size(), 1u);
+    const httplib::Request& req = log.requests[0];
+    EXPECT_EQ(req.target, "/echo?name=%ED%99%8D%20%EA%B8%B8%EB%8F%99&q=a%26b%3Dc%2Bd%23e%25f%2Fg");
+    EXPECT_EQ(req.get_param_value("name"), "홍 길동");
+    EXPECT_EQ(req.get_param_value("q"), "a&b=c+d#e%f/g");
+}
+
+TEST_F(WebRequest, PostsTheBodyWithItsHeadersAndNoExpect) {
+    struct row {
+        std::string content_type, body;
+    };
+    const row rows[] = {
+        {"application/x-www-form-urlencoded", net::form_body(awkward)},
+        // Past a megabyte libcurl would ask for 100-continue on its own.
+        {"application/octet-stream", std::string(3 << 20, 'p')},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.content_type);
+        log.requests.clear();
+        const net::response got = net::post(server.url("/echo"), r.body, r.content_type,
+                                            "X-Requested-With: XMLHttpRequest");
+        EXPECT_EQ(got.status, 200);
+        ASSERT_EQ(log.requests.size(), 1u);
+        const httplib::Request& req = log.requests[0];
+        EXPECT_EQ(req.body, r.body);
+        EXPECT_EQ(req.get_header_value("Content-Type"), r.content_type);
+        EXPECT_EQ(req.get_header_value("X-Requested-With"), "XMLHttpRequest");
+        EXPECT_FALSE(req.has_header("Expect"));
+    }
+    EXPECT_EQ(net::form_body(awkward),
+              "name=%ED%99%8D+%EA%B8%B8%EB%8F%99&q=a%26b%3Dc%2Bd%23e%25f%2Fg");
+}
+
+TEST_F(WebRequest, ReturnsTheFinalStatusAndDecodedText) {
+    struct row {
+        std::string path;
+        long status;
+        std::string text;
+    };
+    const row rows[] = {
+        {"/moved", 200, "landed"},
+        {"/status/404", 404, "status page"},
+        {"/status/503", 503, "status page"},
+        {"/korean", 200, "똠한"},
+        {"/gzip", 200, std::string(5000, 'z') + "한"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.path);
+        const net::response got = net::get(server.url(r.path));
+        EXPECT_EQ(got.status, r.status);
+        EXPECT_EQ(got.text, r.text);
+    }
+}
+
+TEST_F(WebRequest, EveryRequestHasItsOwnConnectionAndNoCookies) {
+    net::get(server.url("/cookie"));  // sets a cookie, then redirects to /echo
+    net::get(server.url("/echo"));
+    net::post(server.url("/echo"), "a=1", "application/x-www-form-urlencoded", "");
+    ASSERT_EQ(log.requests.size(), 3u);
+    std::set<int> ports;
+    for (const httplib::Request& req : log.requests) {
+        EXPECT_FALSE(req.has_header("Cookie"));
+        ports.insert(req.remote_port);
+    }
+    EXPECT_EQ(ports.size(), 3u);
+}
+
+// A server that misbehaves in one way per route, and the failure each must end in.
+class Misbehaving : public testing::Test {
+  protected:
+    test::local_server server{[this](httplib::Server& s) {
+        s.Get("/stall", [this](const httplib::Request&, httplib::Response& res) {
+            server.wait_for_stop(20s);
+            res.set_content("late", "text/plain");
+        });
+        s.Get("/big", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content(std::string(4096, 'b'), "text/plain");
+        });
+        s.Get("/big-chunked", [](const httplib::Request&, httplib::Response& res) {
+            res.set_chunked_content_provider("text/plain", [](size_t, httplib::DataSink& sink) {
+                const std::string chunk(1000, 'c');
+                for (int i = 0; i < 4; ++i) sink.write(chunk.data(), chunk.size());
+                sink.done();
+                return true;
+            });
+        });
+        s.Get("/cut", [](const httplib::Request&, httplib::Response& res) {
+            // Promises 100 bytes, sends 10 and hangs up.
+            res.set_content_provider(100, "text/plain",
+                                     [](size_t, size_t, httplib::DataSink& sink) {
+                                         sink.write("0123456789", 10);
+                                         return false;
+                                     });
+        });
+        s.Get("/loop", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("/loop", 302);
+        });
+        s.Get("/to-ftp", [](const httplib::Request&, httplib::Response& res) {
+            res.set_redirect("ftp://127.0.0.1/file", 302);
+        });
+    }};
+};
+
+TEST_F(Misbehaving, EndsEachRequestWithTheFittingFailure) {
+    net::request_options options;
+    options.limits.low_speed_time = 1s;
+    options.limits.max_body_bytes = 2048;
+    options.limits.max_redirects = 3;
+    struct row {
+        std::string path;
+        net::failure_reason reason;
+    };
+    const row rows[] = {
+        {"/stall", net::failure_reason::timed_out},
+        {"/big", net::failure_reason::body_too_large},
+        {"/big-chunked", net::failure_reason::body_too_large},
+        {"/cut", net::failure_reason::transfer_broken},
+        {"/loop", net::failure_reason::too_many_redirects},
+        {"/to-ftp", net::failure_reason::redirect_refused},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.path);
+        const auto start = std::chrono::steady_clock::now();
+        try {
+            net::get(server.url(r.path), options);
+            ADD_FAILURE() << "no failure";
+        } catch (const net::failure& f) {
+            EXPECT_EQ(f.reason, r.reason) << f.what();
+        }
+        // Bounded: the stalled one gives up after its one-second limit, long before 20 s.
+        EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    }
+}
+
+TEST(WebRequestRefused, AClosedPortCannotBeConnectedTo) {
+    // A bound socket that does not listen: connecting to it is refused, and no one else can
+    // take the port meanwhile.
+    const int fd = socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    socklen_t len = sizeof addr;
+    ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
+    try {
+        net::get(url);
+        ADD_FAILURE() << "no failure";
+    } catch (const net::failure& f) {
+        EXPECT_EQ(f.reason, net::failure_reason::could_not_connect) << f.what();
+    }
+    close(fd);
+}
+
+}  // namespace
