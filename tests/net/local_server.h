@@ -7,12 +7,15 @@
 //       s.Get("/page", [](const httplib::Request&, httplib::Response& res) { ... });
 //   });
 //   net::get(server.url("/page"));
+//
+// Given a certificate and key file (PEM), it serves https instead.
 
 #include <httplib.h>
 
 #include <chrono>
 #include <condition_variable>
 #include <functional>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -22,13 +25,19 @@ namespace test {
 
 class local_server {
   public:
-    explicit local_server(const std::function<void(httplib::Server&)>& routes) {
-        routes(server_);
-        port_ = server_.bind_to_any_port("127.0.0.1");
+    explicit local_server(const std::function<void(httplib::Server&)>& routes,
+                          const std::string& cert_file = {}, const std::string& key_file = {})
+        : server_(cert_file.empty()
+                      ? std::make_unique<httplib::Server>()
+                      : std::make_unique<httplib::SSLServer>(cert_file.c_str(), key_file.c_str())),
+          scheme_(cert_file.empty() ? "http" : "https") {
+        if (!server_->is_valid()) throw std::runtime_error("local_server: bad certificate or key");
+        routes(*server_);
+        port_ = server_->bind_to_any_port("127.0.0.1");
         if (port_ <= 0) throw std::runtime_error("local_server: could not bind 127.0.0.1");
-        thread_ = std::thread([this] { server_.listen_after_bind(); });
+        thread_ = std::thread([this] { server_->listen_after_bind(); });
         // stop() only takes effect once the server runs, so wait for that before going on.
-        while (!server_.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!server_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
 
     ~local_server() {
@@ -37,7 +46,7 @@ class local_server {
             stopping_ = true;
         }
         stopped_.notify_all();
-        server_.stop();
+        server_->stop();
         thread_.join();
     }
 
@@ -45,7 +54,7 @@ class local_server {
     local_server& operator=(const local_server&) = delete;
 
     int port() const { return port_; }
-    std::string base_url() const { return "http://127.0.0.1:" + std::to_string(port_); }
+    std::string base_url() const { return scheme_ + "://127.0.0.1:" + std::to_string(port_); }
     std::string url(const std::string& path) const { return base_url() + path; }
 
     // For a handler that stalls: blocks until the server is being shut down or the time is up,
@@ -56,7 +65,8 @@ class local_server {
     }
 
   private:
-    httplib::Server server_;
+    std::unique_ptr<httplib::Server> server_;
+    std::string scheme_;
     int port_ = 0;
     std::thread thread_;
     std::mutex lock_;

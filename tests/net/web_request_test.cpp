@@ -14,6 +14,7 @@
 #include "net/failure.h"
 #include "net/url_encoding.h"
 #include "tests/net/local_server.h"
+#include "tests/net/self_signed.h"
 
 namespace {
 
@@ -218,6 +219,47 @@ TEST_F(Misbehaving, EndsEachRequestWithTheFittingFailure) {
         }
         // Bounded: the stalled one gives up after its one-second limit, long before 20 s.
         EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
+    }
+}
+
+TEST(WebRequestTls, TrustsOnlyTheGivenAuthoritiesForTheirHostName) {
+    const test::self_signed cert;  // for 127.0.0.1 only
+    test::local_server server(
+        [](httplib::Server& s) {
+            s.Get("/", [](const httplib::Request&, httplib::Response& res) {
+                res.set_content("secure", "text/plain");
+            });
+        },
+        cert.cert_file, cert.key_file);
+    net::request_options trusting;
+    trusting.ca_bundle = cert.cert_file;
+    // Twice: the store read for the first handshake must serve the second one as well.
+    for (int i = 0; i < 2; ++i) {
+        const net::response r = net::get(server.url("/"), trusting);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.text, "secure");
+    }
+
+    struct row {
+        const char* what;
+        std::string url, bundle;
+    };
+    const row rows[] = {
+        {"default bundle", server.url("/"), ""},
+        {"unreadable bundle", server.url("/"), "/nonexistent/bundle.pem"},
+        {"another host name", "https://localhost:" + std::to_string(server.port()) + "/",
+         cert.cert_file},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        net::request_options options;
+        options.ca_bundle = r.bundle;
+        try {
+            net::get(r.url, options);
+            ADD_FAILURE() << "no failure";
+        } catch (const net::failure& f) {
+            EXPECT_EQ(f.reason, net::failure_reason::certificate_not_trusted) << f.what();
+        }
     }
 }
 
