@@ -1,9 +1,9 @@
 #include "net/text_decoding.h"
 
-#include <errno.h>
 #include <iconv.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 #include <memory>
 
