@@ -1,0 +1,43 @@
+#include "actions/account_menu.h"
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QTreeWidget>
+
+#include "app/main_window.h"
+
+QMenu* build_account_menu(main_window& w) {
+    auto* menu = new QMenu(w.window.get());
+    menu->setObjectName("account_menu");
+    menu->setTearOffEnabled(false);
+    main_window* const at = &w;
+    const auto entry = [menu, at](const char* label, void (*action)(main_window&)) {
+        QAction* item = menu->addAction(QString::fromUtf8(label));
+        if (action)
+            QObject::connect(item, &QAction::triggered, [at, action] { action(*at); });
+        else
+            item->setEnabled(false);
+    };
+    entry("  캐릭명 복사", name_copy);
+    entry("  길드명 복사", nullptr);
+    menu->addSeparator();
+    entry("  C-Code 복사", c_code_copy);
+    entry("  계정 ID 복사", aid_copy);
+    menu->addSeparator();
+    entry("  캐릭명으로 검색", name_search);
+    entry("  길드원 검색", nullptr);
+    return menu;
+}
+
+void r_click(main_window& w, const QPoint& pos, const QPoint& global_pos) {
+    // Only the pointer's height picks the row.
+    QTreeWidgetItem* row = w.treeview1->itemAt(QPoint(0, pos.y()));
+    if (row) {
+        w.treeview1->setCurrentItem(row);
+    } else {
+        w.treeview1->clearSelection();
+        w.treeview1->setCurrentItem(nullptr);
+    }
+    // exec() returns once the menu has closed and releases the pointer grab it took.
+    w.account_menu->exec(global_pos);
+}

@@ -1,0 +1,10 @@
+#pragma once
+
+#include <vector>
+
+class QTreeWidget;
+
+// Shares whatever width the table has beyond the sum of its column widths evenly among all its
+// columns, as the table grows or shrinks, and keeps every column at least as wide as its minimum,
+// also while the user drags a heading border.
+void stretch_columns(QTreeWidget* table, std::vector<int> min_widths);

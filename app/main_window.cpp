@@ -1,0 +1,176 @@
+#include "app/main_window.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStatusBar>
+#include <QTreeWidget>
+#include <QVBoxLayout>
+
+#include "actions/account_menu.h"
+#include "app/result_tables.h"
+#include "app/wiring.h"
+#include "lookup/server_table.h"
+
+namespace {
+
+constexpr int gap = 5;
+
+QFrame* band(QWidget* parent) {
+    auto* frame = new QFrame(parent);
+    frame->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    return frame;
+}
+
+// The search bar: server drop-down, name field and search button, 5 px around each inside a
+// 5 px inner margin.
+QFrame* build_search_bar(main_window& w, QWidget* parent) {
+    QFrame* frame = band(parent);
+    frame->setObjectName("search_bar");
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(2 * gap, 2 * gap, 2 * gap, 2 * gap);
+    row->setSpacing(2 * gap);
+
+    w.server_combo = new QComboBox(frame);
+    w.server_combo->setObjectName("server_combo");
+    w.server_combo->setEditable(false);
+    for (const std::string_view label : lookup::server_values())
+        w.server_combo->addItem(
+            QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+    w.server_combo->setMinimumContentsLength(9);
+    w.server_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    w.server_combo->setCurrentIndex(0);
+
+    w.search_entry = new QLineEdit(frame);
+    w.search_entry->setObjectName("search_entry");
+    w.search_entry->setAlignment(Qt::AlignCenter);
+
+    w.btn_search = new QPushButton(QStringLiteral("검색"), frame);
+    w.btn_search->setObjectName("btn_search");
+    w.btn_search->setAutoDefault(false);
+
+    row->addWidget(w.server_combo);
+    row->addWidget(w.search_entry, 1);
+    row->addWidget(w.btn_search);
+    return frame;
+}
+
+// A band with a table 5 px in from every side and a vertical scroll bar at its right edge that
+// follows the table's view and scrolls it.
+QFrame* build_table_band(QTreeWidget*& table, QScrollBar*& bar,
+                         const std::vector<column_spec>& columns, const char* table_name,
+                         const char* bar_name, QWidget* parent) {
+    QFrame* frame = band(parent);
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    table = make_table(columns, frame);
+    table->setObjectName(table_name);
+    bar = new QScrollBar(Qt::Vertical, frame);
+    bar->setObjectName(bar_name);
+
+    QScrollBar* inner = table->verticalScrollBar();
+    QObject::connect(inner, &QScrollBar::rangeChanged, bar, &QScrollBar::setRange);
+    QObject::connect(inner, &QScrollBar::valueChanged, bar, &QScrollBar::setValue);
+    QObject::connect(bar, &QScrollBar::valueChanged, inner, &QScrollBar::setValue);
+    bar->setRange(inner->minimum(), inner->maximum());
+    bar->setPageStep(inner->pageStep());
+
+    auto* padded = new QVBoxLayout;
+    padded->setContentsMargins(gap, gap, gap, gap);
+    padded->addWidget(table);
+    row->addLayout(padded, 1);
+    row->addWidget(bar);
+    return frame;
+}
+
+// The account bar: label, account ID field 20 characters wide and account button, from the left,
+// with 5 px beside the field and the button and none above or below.
+QFrame* build_account_bar(main_window& w, QWidget* parent) {
+    QFrame* frame = band(parent);
+    frame->setObjectName("account_bar");
+    auto* row = new QHBoxLayout(frame);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(0);
+
+    w.label_aid = new QLabel(QStringLiteral("  계정 ID : "), frame);
+    w.label_aid->setObjectName("label_aid");
+
+    w.entry_aid = new QLineEdit(frame);
+    w.entry_aid->setObjectName("entry_aid");
+    w.entry_aid->setAlignment(Qt::AlignCenter);
+    const QFontMetrics metrics(w.entry_aid->font());
+    const int text_margins =
+        w.entry_aid->sizeHint().width() - metrics.horizontalAdvance(QLatin1Char('x')) * 17;
+    w.entry_aid->setFixedWidth(metrics.horizontalAdvance(QLatin1Char('0')) * 20 +
+                               std::max(0, text_margins));
+
+    w.btn_aid = new QPushButton(QStringLiteral("계정 검색"), frame);
+    w.btn_aid->setObjectName("btn_aid");
+    w.btn_aid->setAutoDefault(false);
+
+    row->addWidget(w.label_aid, 0, Qt::AlignTop | Qt::AlignLeft);
+    row->addSpacing(gap);
+    row->addWidget(w.entry_aid, 0, Qt::AlignTop | Qt::AlignLeft);
+    row->addSpacing(2 * gap);
+    row->addWidget(w.btn_aid, 0, Qt::AlignTop | Qt::AlignLeft);
+    row->addSpacing(gap);
+    row->addStretch(1);
+    return frame;
+}
+
+}  // namespace
+
+std::unique_ptr<main_window> build_main_window(lookup::site where) {
+    auto w = std::make_unique<main_window>();
+    w->site = std::move(where);
+    w->window = std::make_unique<QMainWindow>();
+    QMainWindow* window = w->window.get();
+    window->setWindowTitle(QString::fromUtf8(window_title));
+    window->resize(640, 480);
+    window->setMinimumSize(640, 480);
+
+    // The bands keep the height they ask for: extra height stays empty below them, and a window
+    // too short for all four cuts the last one off at the bottom instead of squeezing them.
+    auto* viewport = new QScrollArea(window);
+    viewport->setObjectName("bands_view");
+    viewport->setFrameShape(QFrame::NoFrame);
+    viewport->setWidgetResizable(true);
+    viewport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    viewport->setFocusPolicy(Qt::NoFocus);
+
+    auto* bands = new QWidget;
+    bands->setObjectName("bands");
+    auto* column = new QVBoxLayout(bands);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(build_search_bar(*w, bands));
+    column->addWidget(build_table_band(w->treeview, w->scrollbar, results_columns, "treeview",
+                                       "scrollbar", bands));
+    column->addWidget(build_account_bar(*w, bands));
+    column->addWidget(build_table_band(w->treeview1, w->scrollbar1, account_columns, "treeview1",
+                                       "scrollbar1", bands));
+    column->addStretch(1);
+    viewport->setWidget(bands);
+    window->setCentralWidget(viewport);
+
+    w->status_line = window->statusBar();
+    w->status_line->setObjectName("status_line");
+    w->status_line->setSizeGripEnabled(false);
+
+    w->account_menu = build_account_menu(*w);
+    wire_handlers(*w);
+
+    // No control holds the keyboard focus at start: the window itself takes it.
+    window->setFocusPolicy(Qt::ClickFocus);
+    window->setFocus();
+    return w;
+}

@@ -1,0 +1,101 @@
+#include "app/result_tables.h"
+
+#include <QHeaderView>
+#include <QSignalBlocker>
+#include <QTreeWidget>
+
+#include "app/column_stretch.h"
+
+const std::vector<column_spec> results_columns = {
+    {"순번", 40, 40},    {"캐릭명", 120, 120}, {"직업", 120, 120},   {"Base Lv.", 60, 60},
+    {"Job Lv.", 60, 60}, {"길드명", 120, 120}, {"접속여부", 60, 60},
+};
+
+// The account table's columns keep the toolkit's usual minimum of 20 px.
+const std::vector<column_spec> account_columns = {
+    {"순번", 40, 20},
+    {"캐릭명", 120, 20},
+    {"C-Code", 120, 20},
+    {"계정 ID", 60, 20},
+};
+
+namespace {
+
+constexpr int visible_rows = 10;
+constexpr int key_role = Qt::UserRole;
+
+// The height of one row in this table's font and style, measured on a row made for the purpose.
+int row_height(QTreeWidget* table) {
+    auto* probe = new QTreeWidgetItem(table, QStringList{QStringLiteral("0")});
+    const int height = table->sizeHintForRow(0);
+    delete probe;
+    return height;
+}
+
+}  // namespace
+
+QTreeWidget* make_table(const std::vector<column_spec>& columns, QWidget* parent) {
+    auto* table = new QTreeWidget(parent);
+    table->setColumnCount(static_cast<int>(columns.size()));
+    QStringList headings;
+    std::vector<int> min_widths;
+    for (const column_spec& c : columns) {
+        headings << QString::fromUtf8(c.heading);
+        min_widths.push_back(c.min_width);
+    }
+    table->setHeaderLabels(headings);
+    table->setRootIsDecorated(false);
+    table->setItemsExpandable(false);
+    table->setIndentation(0);
+    table->setUniformRowHeights(true);
+    table->setSelectionMode(QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectRows);
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSortingEnabled(false);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // the band has its own bar
+    table->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+
+    QHeaderView* header = table->header();
+    header->setDefaultAlignment(Qt::AlignCenter);
+    header->setSectionsClickable(false);
+    header->setSectionsMovable(false);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+        header->resizeSection(i, columns[i].width);
+    stretch_columns(table, min_widths);
+
+    const int frame = 2 * table->frameWidth();
+    table->setFixedHeight(header->sizeHint().height() + visible_rows * row_height(table) + frame);
+    return table;
+}
+
+QString row_key(int position) { return QString::number(position) + QStringLiteral("번"); }
+
+QString key_of_row(const QTreeWidget* table, int row) {
+    const QTreeWidgetItem* item = table->topLevelItem(row);
+    return item ? item->data(0, key_role).toString() : QString();
+}
+
+void clear(QTreeWidget* table) {
+    // A program's own clear is not a user's change of selection.
+    const QSignalBlocker quiet(table->selectionModel());
+    table->clear();
+}
+
+void fill(QTreeWidget* table, const std::vector<QStringList>& rows) {
+    const QSignalBlocker quiet(table->selectionModel());
+    QList<QTreeWidgetItem*> items;
+    items.reserve(static_cast<qsizetype>(rows.size()));
+    for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
+        auto* item = new QTreeWidgetItem(QStringList{QString::number(i + 1)} + rows[i]);
+        item->setData(0, key_role, row_key(i));
+        for (int c = 0; c < item->columnCount(); ++c) item->setTextAlignment(c, Qt::AlignCenter);
+        items << item;
+    }
+    table->addTopLevelItems(items);
+}
+
+std::optional<QString> selected_cell(const QTreeWidget* table, int column) {
+    const QList<QTreeWidgetItem*> selected = table->selectedItems();
+    if (selected.isEmpty()) return std::nullopt;
+    return selected.front()->text(column);
+}

@@ -1,0 +1,36 @@
+#include <QComboBox>
+#include <QStatusBar>
+#include <QTreeWidget>
+
+#include "app/field_text.h"
+#include "app/handler_guard.h"
+#include "app/handlers.h"
+#include "app/main_window.h"
+#include "app/result_tables.h"
+#include "lookup/character_search.h"
+
+namespace {
+
+QStringList cells(const lookup::character_row& row) {
+    return {QString::fromStdString(row.name),       QString::fromStdString(row.job),
+            QString::fromStdString(row.base_lv),    QString::fromStdString(row.job_lv),
+            QString::fromStdString(row.guild_name), QString::fromStdString(row.on_off)};
+}
+
+}  // namespace
+
+void btn_event(main_window& w) {
+    run_lookup(w.status_line, lookup_kind::character_search, [&] {
+        clear(w.treeview);
+        const lookup::server_entry& server =
+            lookup::entry_for_label(w.server_combo->currentText().toStdString());
+        const std::string search_char = field_text(w.search_entry);
+        const lookup::search_result rows = lookup::search_characters(
+            server, search_char, w.site.community_base_url, lookup::web_fetcher(w.site));
+        std::vector<QStringList> table_rows;
+        table_rows.reserve(rows.size());
+        for (const lookup::character_row& row : rows) table_rows.push_back(cells(row));
+        fill(w.treeview, table_rows);
+        w.status_line->showMessage(success_status(lookup_kind::character_search, rows.size()));
+    });
+}
