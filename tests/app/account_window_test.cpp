@@ -1,0 +1,202 @@
+// The account side: choosing a result finds its account and lists it; a typed account ID lists
+// with Return or the button; failures leave what they should.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/handlers.h"
+#include "gui_site.h"
+#include "table_reading.h"
+
+namespace {
+
+const std::string shop_path = "/tarnivex_new/ajax.pmx";
+
+std::vector<std::string> shop_bodies(gui_site& site) {
+    std::vector<std::string> bodies;
+    for (const logged_request& r : site.requests())
+        if (r.path == shop_path) bodies.push_back(r.body);
+    return bodies;
+}
+
+// Answers the nth question to the shop (1 for the account of a character, 2 for the listing it
+// starts) in place of the stand-in.
+intercept shop_answering(int nth, int status, std::string body) {
+    auto seen = std::make_shared<std::atomic<int>>(0);
+    return [=](const httplib::Request& req, httplib::Response& res) {
+        if (req.path != shop_path || ++*seen != nth) return false;
+        res.status = status;
+        res.set_content(body, "text/xml; charset=utf-8");
+        return true;
+    };
+}
+
+void search(main_window& w, const QString& name) {
+    w.search_entry->setText(name);
+    btn_event(w);
+}
+
+}  // namespace
+
+class account_window_test : public QObject {
+    Q_OBJECT
+  private slots:
+    void choosing_a_result_lists_its_account() {
+        gui_site site;
+        const auto w = shown_window(site.where());
+        search(*w, QStringLiteral("바람개비"));
+        QCOMPARE(w->treeview->topLevelItemCount(), 1);
+        select_row(w->treeview, 0);
+
+        QCOMPARE(w->entry_aid->text(), QStringLiteral("windmill"));
+        QCOMPARE(w->treeview1->topLevelItemCount(), 6);
+        QCOMPARE(row_cells(w->treeview1, 0), (QStringList{"1", "바람개비", "813-338", "windmill"}));
+        QCOMPARE(column_cells(w->treeview1, 3), QStringList(6, "windmill"));
+        QCOMPARE(column_cells(w->treeview1, 0), (QStringList{"1", "2", "3", "4", "5", "6"}));
+        QCOMPARE(key_of_row(w->treeview1, 5), QStringLiteral("5번"));
+        QCOMPARE(w->status_line->currentMessage(),
+                 QStringLiteral("계정 조회: 캐릭터 6명을 찾았습니다."));
+        const std::vector<std::string> bodies = shop_bodies(site);
+        QCOMPARE(bodies.size(), std::size_t{2});
+        QCOMPARE(bodies[0], std::string("func=is_char&gameNum=0011&serverName=Morvane&charName=%EB%"
+                                        "B0%94%EB%9E%8C%EA%B0%9C%EB%B9%84"));
+        QCOMPARE(bodies[1],
+                 std::string("func=user_char&gameNum=0011&serverName=Morvane&aid=windmill"));
+    }
+
+    void a_typed_account_lists_with_return_and_with_the_button() {
+        gui_site site;
+        const auto w = shown_window(site.where());
+        w->server_combo->setCurrentIndex(2);  // its answers come in windows-949
+        w->entry_aid->setText(QStringLiteral("redfox"));
+        QTest::keyClick(w->entry_aid, Qt::Key_Return);
+        QCOMPARE(w->treeview1->topLevelItemCount(), 5);
+        QCOMPARE(w->treeview1->topLevelItem(4)->text(1), QStringLiteral("똠방각하"));
+        const QStringList by_return = column_cells(w->treeview1, 2);
+
+        clear(w->treeview1);
+        QTest::mouseClick(w->btn_aid, Qt::LeftButton);
+        QCOMPARE(column_cells(w->treeview1, 2), by_return);
+        QCOMPARE(column_cells(w->treeview1, 3), QStringList(5, "redfox"));
+        const std::vector<std::string> bodies = shop_bodies(site);
+        QCOMPARE(bodies.size(), std::size_t{2});
+        QCOMPARE(bodies[0], bodies[1]);
+        QCOMPARE(bodies[0],
+                 std::string("func=user_char&gameNum=0011&serverName=Kirten&aid=redfox"));
+    }
+
+    void a_typed_account_is_sent_as_typed() {
+        gui_site site;
+        const auto w = shown_window(site.where());
+        w->entry_aid->setText(QStringLiteral(" windmill "));
+        btn_aid_act(*w);
+        QCOMPARE(shop_bodies(site).at(0),
+                 std::string("func=user_char&gameNum=0011&serverName=Morvane&aid=+windmill+"));
+        QCOMPARE(w->treeview1->topLevelItemCount(), 0);  // no such account
+        QCOMPARE(w->status_line->currentMessage(),
+                 QStringLiteral("계정 조회: 캐릭터 0명을 찾았습니다."));
+
+        w->entry_aid->clear();
+        btn_aid_act(*w);
+        QCOMPARE(shop_bodies(site).at(1),
+                 std::string("func=user_char&gameNum=0011&serverName=Morvane&aid="));
+    }
+
+    void the_server_is_read_anew_for_each_lookup() {
+        gui_site site;
+        const auto w = shown_window(site.where());
+        search(*w, QStringLiteral("바람개비"));
+        w->server_combo->setCurrentIndex(1);  // the same name is another character there
+        QCOMPARE(shop_bodies(site).size(), std::size_t{0});  // switching starts nothing
+        select_row(w->treeview, 0);
+        QCOMPARE(w->entry_aid->text(), QStringLiteral("seaside"));
+        const std::vector<std::string> bodies = shop_bodies(site);
+        QVERIFY(bodies.at(0).find("serverName=Tessarund&") != std::string::npos);
+        QVERIFY(bodies.at(1).find("serverName=Tessarund&") != std::string::npos);
+    }
+
+    void a_new_search_does_not_start_a_lookup_by_itself() {
+        gui_site site;
+        const auto w = shown_window(site.where());
+        search(*w, QStringLiteral("바람"));
+        select_row(w->treeview, 2);
+        const std::size_t asked = shop_bodies(site).size();
+        QCOMPARE(asked, std::size_t{2});
+        search(*w, QStringLiteral("바람"));
+        search(*w, QStringLiteral("없는이름"));
+        QCOMPARE(shop_bodies(site).size(), asked);
+    }
+
+    void failures_leave_what_they_should() {
+        struct failing_case {
+            const char* what;
+            intercept breakage;
+            QString aid_after;  // the account ID field afterwards
+            int listed;         // rows in the account table afterwards
+            std::size_t posts;  // shop requests made by the selection
+            QString status;
+        };
+        const failing_case cases[] = {
+            {"an answer without charid", shop_answering(1, 200, "<result><aid>x</aid></result>"),
+             "before", 1, 1, QStringLiteral("계정 찾기 실패: 이 캐릭터의 계정을 찾지 못했습니다.")},
+            {"an answer without aid", shop_answering(1, 200, "<result><charid>1</charid></result>"),
+             "before", 1, 1, QStringLiteral("계정 찾기 실패: 이 캐릭터의 계정을 찾지 못했습니다.")},
+            {"an empty aid lists an empty account",
+             shop_answering(1, 200, "<result><aid></aid><charid>1</charid></result>"), "", 0, 2,
+             QStringLiteral("계정 조회: 캐릭터 0명을 찾았습니다.")},
+            {"an error status is read like any answer",
+             shop_answering(1, 500, "<result><aid>windmill</aid><charid>1</charid></result>"),
+             "windmill", 6, 2, QStringLiteral("계정 조회: 캐릭터 6명을 찾았습니다.")},
+            {"a listing with an incomplete item",
+             shop_answering(2, 200, "<item><value>1</value></item>"), "windmill", 0, 2,
+             QStringLiteral("계정 조회 실패: 페이지를 읽을 수 없습니다 (필요한 항목이 없습니다).")},
+        };
+        for (const failing_case& c : cases) {
+            gui_site site(c.breakage);
+            const auto w = shown_window(site.where());
+            search(*w, QStringLiteral("바람개비"));
+            w->entry_aid->setText(QStringLiteral("before"));
+            fill(w->treeview1, {{"a", "b", "before"}});
+            site.forget_requests();
+
+            select_row(w->treeview, 0);
+            QVERIFY2(w->entry_aid->text() == c.aid_after, c.what);
+            QVERIFY2(w->treeview1->topLevelItemCount() == c.listed, c.what);
+            QVERIFY2(shop_bodies(site).size() == c.posts, c.what);
+            QCOMPARE(w->status_line->currentMessage(), c.status);
+            QCOMPARE(w->treeview->topLevelItemCount(), 1);
+            QVERIFY(!QApplication::overrideCursor());
+        }
+    }
+
+    void an_unreachable_shop_leaves_the_field_and_the_table() {
+        lookup::site where;
+        {
+            gui_site site;
+            where = site.where();
+        }
+        gui_site community;
+        where.community_base_url = community.where().community_base_url;
+        const auto w = shown_window(where);
+        search(*w, QStringLiteral("바람개비"));
+        w->entry_aid->setText(QStringLiteral("before"));
+        fill(w->treeview1, {{"a", "b", "before"}});
+        select_row(w->treeview, 0);
+        QCOMPARE(w->entry_aid->text(), QStringLiteral("before"));
+        QCOMPARE(w->treeview1->topLevelItemCount(), 1);
+        QCOMPARE(w->status_line->currentMessage(),
+                 QStringLiteral("계정 찾기 실패: 서버에 연결할 수 없습니다."));
+
+        btn_aid_act(*w);
+        QCOMPARE(w->treeview1->topLevelItemCount(), 0);
+        QCOMPARE(w->status_line->currentMessage(),
+                 QStringLiteral("계정 조회 실패: 서버에 연결할 수 없습니다."));
+    }
+};
+
+QTEST_MAIN(account_window_test)
+#include "account_window_test.moc"

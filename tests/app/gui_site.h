@@ -1,0 +1,90 @@
+#pragma once
+
+// What the window tests stand on: the stand-in site served from this process on 127.0.0.1, a
+// log of every request it got, and a window pointed at it.
+
+#include <httplib.h>
+
+#include <QApplication>
+#include <QMainWindow>
+#include <QTest>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "app/main_window.h"
+#include "local_server.h"
+#include "standin/character_data.h"
+#include "standin/routes.h"
+
+struct logged_request {
+    std::string method, path, query, body;
+};
+
+// Answers a request in place of the stand-in and says so, or leaves it to the stand-in.
+using intercept = std::function<bool(const httplib::Request&, httplib::Response&)>;
+
+// The stand-in's routes, behind whatever a test puts in front of them to break a page. A request
+// is counted before it is answered and logged, body and all, just after; requests() waits for
+// the log to catch up, so it is complete once a handler has returned.
+struct gui_site {
+    explicit gui_site(intercept breakage = {})
+        : records(standin::load_characters(ORLUMEN_STANDIN_DATA_FILE)),
+          server([this, breakage](httplib::Server& s) {
+              standin::add_routes(s, records);
+              s.set_pre_routing_handler(
+                  [this, breakage](const httplib::Request& req, httplib::Response& res) {
+                      {
+                          const std::lock_guard<std::mutex> guard(lock);
+                          ++started;
+                      }
+                      return breakage && breakage(req, res)
+                                 ? httplib::Server::HandlerResponse::Handled
+                                 : httplib::Server::HandlerResponse::Unhandled;
+                  });
+              s.set_logger([this](const httplib::Request& req, const httplib::Response&) {
+                  std::string query;
+                  for (const auto& [k, v] : req.params) query += k + "=" + v + "&";
+                  const std::lock_guard<std::mutex> guard(lock);
+                  log.push_back({req.method, req.path, query, req.body});
+                  logged.notify_all();
+              });
+          }) {}
+
+    std::vector<logged_request> requests() {
+        std::unique_lock<std::mutex> guard(lock);
+        logged.wait_for(guard, std::chrono::seconds(5), [this] { return log.size() >= started; });
+        return log;
+    }
+    void forget_requests() {
+        requests();
+        const std::lock_guard<std::mutex> guard(lock);
+        started -= log.size();
+        log.clear();
+    }
+
+    lookup::site where() const {
+        lookup::site s;
+        s.community_base_url = server.base_url();
+        s.shop_endpoint_url = server.base_url();
+        s.options.limits.connect_timeout = std::chrono::milliseconds(2000);
+        s.options.limits.low_speed_time = std::chrono::seconds(3);
+        return s;
+    }
+
+    std::vector<standin::character_record> records;
+    std::mutex lock;
+    std::condition_variable logged;
+    std::size_t started = 0;
+    std::vector<logged_request> log;
+    test::local_server server;
+};
+
+inline std::unique_ptr<main_window> shown_window(const lookup::site& where) {
+    std::unique_ptr<main_window> w = build_main_window(where);
+    w->window->show();
+    if (!QTest::qWaitForWindowExposed(w->window.get())) qWarning("window not exposed");
+    return w;
+}

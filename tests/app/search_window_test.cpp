@@ -1,0 +1,168 @@
+// The character search as the user runs it: Return or the button, rows in the results table, and
+// what a failure leaves behind.
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/handlers.h"
+#include "gui_site.h"
+#include "table_reading.h"
+
+class search_window_test : public QObject {
+    Q_OBJECT
+  private slots:
+    void return_and_the_button_run_the_same_search() {
+        gui_site site;
+        const auto w = shown_window(site.where());
+        w->search_entry->setText(QStringLiteral("바람결"));
+        QTest::keyClick(w->search_entry, Qt::Key_Return);
+        const QStringList by_return = row_cells(w->treeview, 0);
+        QCOMPARE(by_return,
+                 (QStringList{"1", "바람결", "하이 프리스트", "99", "62", "은빛날개", "접속중"}));
+        const std::vector<logged_request> first = site.requests();
+
+        site.forget_requests();
+        clear(w->treeview);
+        QTest::mouseClick(w->btn_search, Qt::LeftButton);
+        QCOMPARE(row_cells(w->treeview, 0), by_return);
+        const std::vector<logged_request> second = site.requests();
+        QCOMPARE(second.size(), first.size());
+        for (std::size_t i = 0; i < first.size(); ++i) {
+            QCOMPARE(second[i].path, first[i].path);
+            QCOMPARE(second[i].query, first[i].query);
+        }
+        QCOMPARE(w->status_line->currentMessage(),
+                 QStringLiteral("캐릭터 검색: 캐릭터 1명을 찾았습니다."));
+        QVERIFY(!QApplication::overrideCursor());
+    }
+
+    void many_rows_then_a_smaller_search_leaves_only_the_second() {
+        gui_site site;
+        const auto w = shown_window(site.where());
+        w->search_entry->setText(QStringLiteral("바람"));
+        btn_event(*w);
+        const int many = w->treeview->topLevelItemCount();
+        QVERIFY2(many > 20, qPrintable(QString::number(many)));
+        QCOMPARE(key_of_row(w->treeview, many - 1), QString::number(many - 1) + "번");
+        QCOMPARE(w->treeview->topLevelItem(many - 1)->text(0), QString::number(many));
+        // The first character has no guild and shows its own status; a later one without a guild
+        // and of another name is unknown.
+        QCOMPARE(row_cells(w->treeview, 0).mid(1),
+                 (QStringList{"바람개비", "위저드", "87", "45", "", "접속중"}));
+        QCOMPARE(w->treeview->topLevelItem(3)->text(6), QStringLiteral("알수없음"));
+
+        w->search_entry->setText(QStringLiteral("바람결"));
+        btn_event(*w);
+        QCOMPARE(w->treeview->topLevelItemCount(), 1);
+        QCOMPARE(key_of_row(w->treeview, 0), QStringLiteral("0번"));
+        QCOMPARE(w->treeview->topLevelItem(0)->text(1), QStringLiteral("바람결"));
+    }
+
+    void a_name_with_a_space_goes_to_the_chosen_server() {
+        gui_site site;
+        const auto w = shown_window(site.where());
+        w->server_combo->setCurrentIndex(2);
+        w->search_entry->setText(QStringLiteral(" "));
+        btn_event(*w);
+        const std::vector<logged_request> asked = site.requests();
+        QVERIFY(!asked.empty());
+        QVERIFY(asked[0].query.find("gameServerNum=2&") != std::string::npos);
+        QVERIFY(asked[0].query.find("characterName= &") != std::string::npos);
+        for (const logged_request& r : asked)
+            QVERIFY2(r.query.find("gameServerNum=2&") != std::string::npos, r.query.c_str());
+    }
+
+    void a_failed_search_empties_the_table_and_says_why() {
+        // Each breakage answers one path in place of the stand-in.
+        const auto breaking = [](std::string path, int status, std::string body) {
+            return [=](const httplib::Request& req, httplib::Response& res) {
+                if (req.path != path || req.get_param_value("characterName") == "바람개비")
+                    return false;
+                res.status = status;
+                res.set_content(body, "text/html; charset=utf-8");
+                return true;
+            };
+        };
+        const std::string search_page = "/community/character/HtmlResult.asp";
+        const std::string guild_page = "/community/character/HtmlGuildResult.asp";
+        struct failing_case {
+            const char* what;
+            intercept breakage;
+            QString status;
+        };
+        const failing_case cases[] = {
+            {"an error status", breaking(search_page, 503, "busy"),
+             QStringLiteral("캐릭터 검색 실패: 서버가 오류 상태 503을(를) 보냈습니다.")},
+            {"no character section", breaking(search_page, 200, "<p>없음</p>"),
+             QStringLiteral("캐릭터 검색 실패: 일치하는 캐릭터가 없습니다.")},
+            {"a section without its heading",
+             breaking(search_page, 200, "<section class=\"characterInfo\"><dd>a</dd></section>"),
+             QStringLiteral(
+                 "캐릭터 검색 실패: 페이지를 읽을 수 없습니다 (필요한 항목이 없습니다).")},
+            {"a guild page with an error", breaking(guild_page, 500, ""),
+             QStringLiteral("캐릭터 검색 실패: 서버가 오류 상태 500을(를) 보냈습니다.")},
+            {"a guild page without members", breaking(guild_page, 200, "<ul></ul>"),
+             QStringLiteral(
+                 "캐릭터 검색 실패: 페이지를 읽을 수 없습니다 (필요한 항목이 없습니다).")},
+        };
+        for (const failing_case& c : cases) {
+            gui_site site(c.breakage);
+            const auto w = shown_window(site.where());
+            fill(w->treeview, {{"old", "", "", "", "", ""}, {"older", "", "", "", "", ""}});
+            w->entry_aid->setText(QStringLiteral("kept"));
+            fill(w->treeview1, {{"a", "b", "c"}});
+
+            w->search_entry->setText(QStringLiteral("바람결"));  // a guild member
+            btn_event(*w);
+            QVERIFY2(w->treeview->topLevelItemCount() == 0, c.what);
+            QCOMPARE(w->status_line->currentMessage(), c.status);
+            QCOMPARE(w->search_entry->text(), QStringLiteral("바람결"));
+            QCOMPARE(w->entry_aid->text(), QStringLiteral("kept"));
+            QCOMPARE(w->treeview1->topLevelItemCount(), 1);
+            QVERIFY(!QApplication::overrideCursor());
+
+            // The window stays usable: the next search works.
+            w->search_entry->setText(QStringLiteral("바람개비"));
+            btn_event(*w);
+            QVERIFY2(w->treeview->topLevelItemCount() == 1, c.what);
+        }
+    }
+
+    void an_unreachable_site_is_told_as_such() {
+        lookup::site where;
+        {
+            gui_site site;  // a port that was just free, and closed again
+            where = site.where();
+        }
+        const auto w = shown_window(where);
+        fill(w->treeview, {{"old", "", "", "", "", ""}});
+        w->search_entry->setText(QStringLiteral("바람"));
+        btn_event(*w);
+        QCOMPARE(w->treeview->topLevelItemCount(), 0);
+        QCOMPARE(w->status_line->currentMessage(),
+                 QStringLiteral("캐릭터 검색 실패: 서버에 연결할 수 없습니다."));
+    }
+
+    void the_busy_cursor_shows_while_the_site_is_asked() {
+        std::atomic<bool> busy_seen{false};
+        gui_site site([&busy_seen](const httplib::Request&, httplib::Response&) {
+            // The window's thread is waiting on this answer, so reading its cursor is safe.
+            if (QApplication::overrideCursor() &&
+                QApplication::overrideCursor()->shape() == Qt::WaitCursor)
+                busy_seen = true;
+            return false;
+        });
+        const auto w = shown_window(site.where());
+        w->search_entry->setText(QStringLiteral("바람결"));
+        btn_event(*w);
+        QVERIFY(busy_seen);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+};
+
+QTEST_MAIN(search_window_test)
+#include "search_window_test.moc"
