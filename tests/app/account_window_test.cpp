@@ -89,6 +89,31 @@ class account_window_test : public QObject {
                  std::string("func=user_char&gameNum=0011&serverName=Kirten&aid=redfox"));
     }
 
+    void the_shop_is_asked_with_the_browser_header_and_the_plain_form_type() {
+        gui_site site;
+        const auto w = shown_window(site.where());
+        search(*w, QStringLiteral("바람개비"));
+        site.forget_requests();
+        select_row(w->treeview, 0);
+        const std::vector<logged_request> asked = site.requests();
+        QCOMPARE(asked.size(), std::size_t{2});
+        for (const logged_request& r : asked) {
+            QCOMPARE(r.method, std::string("POST"));
+            QCOMPARE(
+                r.header("User-Agent"),
+                std::string("Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, "
+                            "like Gecko) Chrome/85.0.4183.121 Safari/537.36"));
+            QCOMPARE(r.header("Content-Type"), std::string("application/x-www-form-urlencoded"));
+            QCOMPARE(r.headers.count("Cookie"), std::size_t{0});
+            QCOMPARE(r.headers.count("Expect"), std::size_t{0});
+        }
+        // The search pages carry no header of the lookup's own.
+        search(*w, QStringLiteral("바람결"));
+        for (const logged_request& r : site.requests())
+            if (r.method == "GET")
+                QVERIFY(r.header("User-Agent").find("Mozilla") == std::string::npos);
+    }
+
     void a_typed_account_is_sent_as_typed() {
         gui_site site;
         const auto w = shown_window(site.where());

@@ -21,6 +21,13 @@
 
 struct logged_request {
     std::string method, path, query, body;
+    httplib::Headers headers;
+
+    // The header's value, empty when it was not sent.
+    std::string header(const std::string& name) const {
+        const auto h = headers.find(name);
+        return h == headers.end() ? std::string() : h->second;
+    }
 };
 
 // Answers a request in place of the stand-in and says so, or leaves it to the stand-in.
@@ -48,7 +55,7 @@ struct gui_site {
                   std::string query;
                   for (const auto& [k, v] : req.params) query += k + "=" + v + "&";
                   const std::lock_guard<std::mutex> guard(lock);
-                  log.push_back({req.method, req.path, query, req.body});
+                  log.push_back({req.method, req.path, query, req.body, req.headers});
                   logged.notify_all();
               });
           }) {}
