@@ -1,0 +1,128 @@
+#pragma once
+
+// A throwaway certificate authority, and server certificates that it issues, written as PEM into
+// a fresh temporary directory that is removed again. For tests that need a peer which verifies
+// through a trusted authority, and peers that must not: another host name, out of date.
+
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/x509.h>
+#include <openssl/x509v3.h>
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace test {
+
+class test_authority {
+  public:
+    struct issued {
+        std::string cert_file, key_file;
+    };
+
+    test_authority() : key_(new_key()), cert_(X509_new(), &X509_free) {
+        char dir[] = "/tmp/orlumen-ca-XXXXXX";
+        if (!mkdtemp(dir)) throw std::runtime_error("test_authority: no temporary directory");
+        dir_ = dir;
+        fill(cert_.get(), "orlumen test authority", cert_.get(), key_.get(), -3600, 24 * 3600);
+        add_extension(cert_.get(), cert_.get(), NID_basic_constraints, "critical,CA:TRUE");
+        add_extension(cert_.get(), cert_.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
+        sign(cert_.get(), key_.get());
+        cert_file = dir_ + "/authority.pem";
+        write_cert(cert_file, cert_.get());
+        files_.push_back(cert_file);
+    }
+
+    ~test_authority() {
+        for (const std::string& f : files_) std::remove(f.c_str());
+        rmdir(dir_.c_str());
+    }
+
+    test_authority(const test_authority&) = delete;
+    test_authority& operator=(const test_authority&) = delete;
+
+    // A server certificate for the given subjectAltName, valid between the two offsets from
+    // now, in seconds.
+    issued issue(const std::string& subject_alt_name, long valid_from = -3600,
+                 long valid_until = 24 * 3600) {
+        const std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key = new_key();
+        const std::unique_ptr<X509, decltype(&X509_free)> cert(X509_new(), &X509_free);
+        fill(cert.get(), "orlumen test server", cert_.get(), key.get(), valid_from, valid_until);
+        add_extension(cert.get(), cert_.get(), NID_subject_alt_name, subject_alt_name);
+        add_extension(cert.get(), cert_.get(), NID_basic_constraints, "critical,CA:FALSE");
+        add_extension(cert.get(), cert_.get(), NID_ext_key_usage, "serverAuth");
+        sign(cert.get(), key_.get());
+        const std::string stem = dir_ + "/server" + std::to_string(++serial_);
+        issued out{stem + ".pem", stem + ".key"};
+        write_cert(out.cert_file, cert.get());
+        write(out.key_file, [&](FILE* f) {
+            return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
+        });
+        files_.push_back(out.cert_file);
+        files_.push_back(out.key_file);
+        return out;
+    }
+
+    std::string cert_file;  // the authority's certificate: the bundle that trusts it
+
+  private:
+    static std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> new_key() {
+        std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(EVP_RSA_gen(2048), &EVP_PKEY_free);
+        if (!key) throw std::runtime_error("test_authority: no key");
+        return key;
+    }
+
+    void fill(X509* cert, const char* common_name, X509* issuer, EVP_PKEY* key, long from,
+              long until) {
+        X509_set_version(cert, 2);
+        ASN1_INTEGER_set(X509_get_serialNumber(cert), ++serial_);
+        X509_gmtime_adj(X509_getm_notBefore(cert), from);
+        X509_gmtime_adj(X509_getm_notAfter(cert), until);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC,
+                                   reinterpret_cast<const unsigned char*>(common_name), -1, -1, 0);
+        X509_set_issuer_name(cert, X509_get_subject_name(issuer));
+    }
+
+    static void add_extension(X509* cert, X509* issuer, int nid, const std::string& value) {
+        X509V3_CTX ctx;
+        X509V3_set_ctx_nodb(&ctx);
+        X509V3_set_ctx(&ctx, issuer, cert, nullptr, nullptr, 0);
+        X509_EXTENSION* ext = X509V3_EXT_conf_nid(nullptr, &ctx, nid, value.c_str());
+        if (!ext) throw std::runtime_error("test_authority: bad extension " + value);
+        X509_add_ext(cert, ext, -1);
+        X509_EXTENSION_free(ext);
+    }
+
+    static void sign(X509* cert, EVP_PKEY* key) {
+        if (X509_sign(cert, key, EVP_sha256()) == 0)
+            throw std::runtime_error("test_authority: signing failed");
+    }
+
+    static void write_cert(const std::string& path, X509* cert) {
+        write(path, [&](FILE* f) { return PEM_write_X509(f, cert); });
+    }
+
+    template <typename Write>
+    static void write(const std::string& path, Write pem) {
+        FILE* f = std::fopen(path.c_str(), "w");
+        if (!f) throw std::runtime_error("test_authority: cannot write " + path);
+        const int ok = pem(f);
+        std::fclose(f);
+        if (!ok) throw std::runtime_error("test_authority: cannot write " + path);
+    }
+
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
+    std::unique_ptr<X509, decltype(&X509_free)> cert_;
+    std::string dir_;
+    std::vector<std::string> files_;
+    long serial_ = 0;
+};
+
+}  // namespace test

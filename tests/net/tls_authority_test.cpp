@@ -1,0 +1,58 @@
+// https through a test authority: what it issued for this host and time is trusted; a
+// certificate it did not issue, one for another host and one out of date are not.
+
+#include <gtest/gtest.h>
+
+#include "net/failure.h"
+#include "net/web_request.h"
+#include "tests/net/local_server.h"
+#include "tests/net/self_signed.h"
+#include "tests/net/test_authority.h"
+
+namespace {
+
+constexpr long day = 24 * 3600;
+
+void serve_hello(httplib::Server& s) {
+    s.Get("/", [](const httplib::Request&, httplib::Response& res) {
+        res.set_content("hello", "text/plain");
+    });
+}
+
+TEST(TlsAuthority, TrustsOnlyWhatItIssuedForThisHostAndTime) {
+    test::test_authority authority;
+    net::request_options trusting;
+    trusting.ca_bundle = authority.cert_file;
+
+    const test::test_authority::issued good = authority.issue("IP:127.0.0.1");
+    {
+        const test::local_server server(serve_hello, good.cert_file, good.key_file);
+        const net::response r = net::get(server.url("/"), trusting);
+        EXPECT_EQ(r.status, 200);
+        EXPECT_EQ(r.text, "hello");
+    }
+
+    const test::self_signed stranger;  // right host, right time, another issuer
+    struct row {
+        const char* what;
+        test::test_authority::issued cert;
+    };
+    const row rows[] = {
+        {"self-signed", {stranger.cert_file, stranger.key_file}},
+        {"another host name", authority.issue("DNS:elsewhere.invalid,IP:127.0.0.2")},
+        {"expired", authority.issue("IP:127.0.0.1", -2 * day, -day)},
+        {"not yet valid", authority.issue("IP:127.0.0.1", day, 2 * day)},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        const test::local_server server(serve_hello, r.cert.cert_file, r.cert.key_file);
+        try {
+            net::get(server.url("/"), trusting);
+            ADD_FAILURE() << "no failure";
+        } catch (const net::failure& f) {
+            EXPECT_EQ(f.reason, net::failure_reason::certificate_not_trusted) << f.what();
+        }
+    }
+}
+
+}  // namespace
