@@ -1,0 +1,34 @@
+// Body decoding with a content type from the input (its first part) and the body after it. It
+// must never fail, and what it gives must be well-formed UTF-8.
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "net/code_points.h"
+#include "net/text_decoding.h"
+#include "tests/fuzz/fuzz_input.h"
+
+namespace {
+
+bool well_formed_utf8(const std::string& s) {
+    // The decoder's own repair must leave nothing to repair.
+    return net::to_utf8(s, "UTF-8") == s;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::vector<std::string> parts = fuzz::parts(data, size);
+    const std::string& content_type = parts.size() > 1 ? parts[0] : std::string();
+    const std::string& body = parts.back();
+    const std::string text = net::decode_body(body, content_type);
+    if (!well_formed_utf8(text)) std::abort();
+    net::code_points::length(text);
+    if (const auto label = net::charset_of_content_type(content_type)) {
+        if (const auto name = net::iconv_name_for_label(*label)) {
+            if (!well_formed_utf8(net::to_utf8(body, *name))) std::abort();
+        }
+    }
+    return 0;
+}
