@@ -5,6 +5,8 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Lets the desktop tie the window to its menu entry and take the icon from there.
+    QGuiApplication::setDesktopFileName(QStringLiteral("orlumen-search"));
     const std::unique_ptr<main_window> w = build_main_window();
     w->window->show();
     return QApplication::exec();

@@ -3,6 +3,7 @@
 #include <QComboBox>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
@@ -14,6 +15,7 @@
 #include <QVBoxLayout>
 
 #include "actions/account_menu.h"
+#include "app/composition_keeper.h"
 #include "app/result_tables.h"
 #include "app/wiring.h"
 #include "lookup/server_table.h"
@@ -75,6 +77,7 @@ QFrame* build_table_band(QTreeWidget*& table, QScrollBar*& bar,
     table->setObjectName(table_name);
     bar = new QScrollBar(Qt::Vertical, frame);
     bar->setObjectName(bar_name);
+    bar->setFocusPolicy(Qt::NoFocus);  // the mouse's; the keyboard scrolls the table itself
 
     QScrollBar* inner = table->verticalScrollBar();
     QObject::connect(inner, &QScrollBar::rangeChanged, bar, &QScrollBar::setRange);
@@ -126,6 +129,39 @@ QFrame* build_account_bar(main_window& w, QWidget* parent) {
     return frame;
 }
 
+// The program's icon at every size rendered from its drawing, for the title bar and task bar.
+QIcon program_icon() {
+    QIcon icon;
+    for (const int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/%1/orlumen-search.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+// Tab goes through the controls in reading order: search bar, results, account bar, account
+// table, and from the last back to the first.
+void set_tab_order(const main_window& w) {
+    QWidget* const order[] = {w.server_combo, w.search_entry, w.btn_search, w.treeview,
+                              w.entry_aid,    w.btn_aid,      w.treeview1};
+    for (std::size_t i = 1; i < std::size(order); ++i) QWidget::setTabOrder(order[i - 1], order[i]);
+}
+
+// What a screen reader says for each control.
+void set_accessible_names(const main_window& w) {
+    const std::pair<QWidget*, const char*> names[] = {
+        {w.server_combo, "서버"},
+        {w.search_entry, "캐릭터 이름"},
+        {w.btn_search, "캐릭터 검색"},
+        {w.treeview, "캐릭터 검색 결과"},
+        {w.scrollbar, "캐릭터 검색 결과 스크롤"},
+        {w.entry_aid, "계정 ID"},
+        {w.btn_aid, "계정 검색"},
+        {w.treeview1, "계정의 캐릭터 목록"},
+        {w.scrollbar1, "계정의 캐릭터 목록 스크롤"},
+        {w.status_line, "상태"},
+    };
+    for (const auto& [control, name] : names) control->setAccessibleName(QString::fromUtf8(name));
+}
+
 }  // namespace
 
 std::unique_ptr<main_window> build_main_window(lookup::site where) {
@@ -134,6 +170,7 @@ std::unique_ptr<main_window> build_main_window(lookup::site where) {
     w->window = std::make_unique<QMainWindow>();
     QMainWindow* window = w->window.get();
     window->setWindowTitle(QString::fromUtf8(window_title));
+    window->setWindowIcon(program_icon());
     window->resize(640, 480);
     window->setMinimumSize(640, 480);
 
@@ -166,6 +203,10 @@ std::unique_ptr<main_window> build_main_window(lookup::site where) {
     w->status_line->setObjectName("status_line");
     w->status_line->setSizeGripEnabled(false);
 
+    set_tab_order(*w);
+    set_accessible_names(*w);
+    new composition_keeper(w->search_entry);
+    new composition_keeper(w->entry_aid);
     w->account_menu = build_account_menu(*w);
     wire_handlers(*w);
 
