@@ -1,0 +1,51 @@
+// The account listing: one form POST to the shop endpoint and its answer read into rows, beside
+// the same POST made with bare libcurl, plain and asking for compression.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bare_curl.h"
+#include "bench/bench_data.h"
+#include "bench/bench_site.h"
+#include "lookup/account_lookup.h"
+
+namespace {
+
+void account_listing(benchmark::State& state) {
+    const auto server = bench::serve(bench::transport::http);
+    const lookup::site where = bench::site_on(*server, bench::transport::http);
+    const lookup::fetcher fetch = lookup::web_fetcher(where);
+    try {
+        for (auto _ : state) {
+            const lookup::account_result rows = lookup::characters_of_account(
+                bench::server, bench::account_id, where.shop_endpoint_url, fetch);
+            if (rows.size() != bench::account_characters) {
+                state.SkipWithError("the listing lost characters");
+                break;
+            }
+            benchmark::DoNotOptimize(rows.data());
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+void account_listing_floor(benchmark::State& state, bool ask_compression) {
+    const auto server = bench::serve(bench::transport::http);
+    const std::string url = server->url(lookup::shop_path);
+    const std::string body = lookup::user_char_body(bench::server, bench::account_id);
+    try {
+        for (auto _ : state) bench::bare_request(url, {{}, &body, ask_compression});
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+}  // namespace
+
+BENCHMARK(account_listing)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_CAPTURE(account_listing_floor, plain, false)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(account_listing_floor, compressed, true)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();

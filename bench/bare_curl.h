@@ -1,0 +1,19 @@
+#pragma once
+
+#include <string>
+
+namespace bench {
+
+struct bare_options {
+    std::string ca_bundle;                   // empty: libcurl's default
+    const std::string* post_body = nullptr;  // a body makes it a POST
+    // Asks for every encoding libcurl can decode, as the request layer does; off by default.
+    bool ask_compression = false;
+};
+
+// One request the way a bare libcurl program makes it: a fresh easy handle (so a fresh
+// connection), default options but for those above, the body thrown away unread. Throws
+// std::runtime_error unless the answer is a 200.
+void bare_request(const std::string& url, const bare_options& how = {});
+
+}  // namespace bench

@@ -1,0 +1,44 @@
+// The full character search as the window runs it: the search page and one guild page per
+// character, each a request of its own through the request layer, read into rows.
+
+#include <benchmark/benchmark.h>
+
+#include "bench/bench_data.h"
+#include "bench/bench_site.h"
+#include "lookup/character_search.h"
+#include "net/failure.h"
+
+namespace {
+
+void full_search(benchmark::State& state, bench::transport how) {
+    const auto server = bench::serve(how);
+    const lookup::site where = bench::site_on(*server, how);
+    const lookup::fetcher fetch = lookup::web_fetcher(where);
+    try {
+        // Also loads the bundle, once per process as the program does, before the timing starts.
+        state.counters["requests"] = static_cast<double>(bench::search_urls(where).size());
+        for (auto _ : state) {
+            const lookup::search_result rows = lookup::search_characters(
+                bench::server, bench::search_name, where.community_base_url, fetch);
+            if (rows.size() != bench::found_characters) {
+                state.SkipWithError("the search lost characters");
+                break;
+            }
+            benchmark::DoNotOptimize(rows.data());
+        }
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(full_search, http, bench::transport::http)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(full_search, https_one_certificate, bench::transport::https_one_certificate)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+BENCHMARK_CAPTURE(full_search, https_system_size, bench::transport::https_system_size)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
