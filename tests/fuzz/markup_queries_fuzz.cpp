@@ -8,13 +8,15 @@
 #include "net/code_points.h"
 #include "net/failure.h"
 #include "net/markup_tree.h"
+#include "net/text_decoding.h"
 
 namespace {
 
 void ask(const net::document& doc) {
     const net::element top = net::root(doc);
     for (const char* name : {"section", "li", "item", "a", "em", "dd", "h1"}) {
-        for (const net::element e : net::find_all(top, name, name[0] == 's' ? "characterInfo" : "")) {
+        for (const net::element e :
+             net::find_all(top, name, name[0] == 's' ? "characterInfo" : "")) {
             const std::string text = net::text(e);
             net::code_points::slice(text, 1, net::code_points::length(text));
             net::code_points::find(text, "',");
@@ -34,8 +36,7 @@ void ask(const net::document& doc) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The tree is built from text the decoder made, which is always UTF-8.
-    const std::string text =
-        net::to_utf8({reinterpret_cast<const char*>(data), size}, "UTF-8");
+    const std::string text = net::to_utf8({reinterpret_cast<const char*>(data), size}, "UTF-8");
     const net::document doc = net::parse_html(text);
     try {
         ask(doc);

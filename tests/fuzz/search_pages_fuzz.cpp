@@ -2,6 +2,7 @@
 // following parts are the guild pages in the order they are asked for (the last one again when
 // there are more guild links than parts). Only net::failure may come out.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 

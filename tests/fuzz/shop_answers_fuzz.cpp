@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         net::decode_body({reinterpret_cast<const char*>(data), size}, "text/xml");
     lookup::fetcher fetch;
     fetch.post = [&](const std::string&, const std::string&, const std::string&,
-                     const std::string&) { return net::response{200, answer}; };
+                     const std::string&) {
+        return net::response{200, answer};
+    };
     try {
         lookup::account_of_character(lookup::server_table[1], "이름", "http://127.0.0.1", fetch);
     } catch (const net::failure&) {
