@@ -14,7 +14,7 @@ program="$top/bin/orlumen-search"
 
 entry="$top/share/applications/orlumen-search.desktop"
 if [ -f "$entry" ]; then
-  desktop-file-validate "$entry" || fail "$entry does not validate"
+  verdict="$(desktop-file-validate "$entry" 2>&1)" || fail "$entry does not validate: $verdict"
   for line in 'Type=Application' 'Name=Orlumen 캐릭터 검색기' 'Exec=orlumen-search' \
               'Icon=orlumen-search' 'Categories=Game;Utility;'; do
     grep -qxF "$line" "$entry" || fail "$entry lacks the line $line"
