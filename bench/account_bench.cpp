@@ -29,12 +29,12 @@ void account_listing(benchmark::State& state) {
     }
 }
 
-void account_listing_floor(benchmark::State& state, bool ask_compression) {
+void account_listing_floor(benchmark::State& state, const char* accept_encoding) {
     const auto server = bench::serve(bench::transport::http);
     const std::string url = server->url(lookup::shop_path);
     const std::string body = lookup::user_char_body(bench::server, bench::account_id);
     try {
-        for (auto _ : state) bench::bare_request(url, {{}, &body, ask_compression});
+        for (auto _ : state) bench::bare_request(url, {{}, &body, accept_encoding});
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
@@ -43,9 +43,9 @@ void account_listing_floor(benchmark::State& state, bool ask_compression) {
 }  // namespace
 
 BENCHMARK(account_listing)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_CAPTURE(account_listing_floor, plain, false)
+BENCHMARK_CAPTURE(account_listing_floor, plain, nullptr)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
-BENCHMARK_CAPTURE(account_listing_floor, compressed, true)
+BENCHMARK_CAPTURE(account_listing_floor, compressed, "")
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();

@@ -22,7 +22,7 @@ void bare_request(const std::string& url, const bare_options& how) {
     curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &discard);
     // A proxy from the environment would measure the proxy, not the request.
     curl_easy_setopt(c, CURLOPT_PROXY, "");
-    if (how.ask_compression) curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, "");
+    if (how.accept_encoding) curl_easy_setopt(c, CURLOPT_ACCEPT_ENCODING, how.accept_encoding);
     if (!how.ca_bundle.empty()) curl_easy_setopt(c, CURLOPT_CAINFO, how.ca_bundle.c_str());
     if (how.post_body) curl_easy_setopt(c, CURLOPT_POSTFIELDS, how.post_body->c_str());
     const CURLcode code = curl_easy_perform(c);

@@ -7,8 +7,9 @@ namespace bench {
 struct bare_options {
     std::string ca_bundle;                   // empty: libcurl's default
     const std::string* post_body = nullptr;  // a body makes it a POST
-    // Asks for every encoding libcurl can decode, as the request layer does; off by default.
-    bool ask_compression = false;
+    // Accept-Encoding to ask for: none by default, "" for every encoding libcurl can decode (as
+    // the request layer asks).
+    const char* accept_encoding = nullptr;
 };
 
 // One request the way a bare libcurl program makes it: a fresh easy handle (so a fresh
