@@ -87,7 +87,9 @@ easy_handle new_request(const std::string& url, const request_options& options, 
     set(c, CURLOPT_LOW_SPEED_LIMIT, limits.low_speed_bytes);
     set(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.low_speed_time.count()));
     set(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(limits.max_body_bytes));
-    set(c, CURLOPT_ACCEPT_ENCODING, "");
+    // gzip and deflate only: offering brotli and zstd as well makes some servers compress every
+    // small page at their slowest setting, which costs more than the transfer it saves.
+    set(c, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
     sink.cap = limits.max_body_bytes;
     set(c, CURLOPT_WRITEFUNCTION, &write_body);
     set(c, CURLOPT_WRITEDATA, static_cast<void*>(&sink));
