@@ -117,6 +117,10 @@ std::string convert(iconv_t cd, std::string_view bytes, const std::string& chars
         const int error = errno;
         drain(dst);
         if (r != static_cast<std::size_t>(-1) || error == E2BIG) continue;
+        if (in_left == 0) {  // glibc's CP949 can reject a last pair after consuming it
+            out += replacement;
+            break;
+        }
         // EILSEQ, or EINVAL for a sequence cut short at the end: replace one unit and go on.
         const auto c = static_cast<unsigned char>(*in);
         if (charset == "CP1252" && cp1252_gap(c)) {
