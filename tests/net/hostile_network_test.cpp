@@ -2,7 +2,6 @@
 // its own failure within the limits the test sets, or be read exactly right.
 
 #include <gtest/gtest.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <cstdio>
@@ -11,26 +10,13 @@
 
 #include "net/failure.h"
 #include "net/web_request.h"
+#include "tests/net/gzip.h"
 #include "tests/net/local_server.h"
 #include "tests/net/raw_server.h"
 
 namespace {
 
 using namespace std::chrono_literals;
-
-std::string gzip(const std::string& plain) {
-    z_stream z{};
-    deflateInit2(&z, Z_DEFAULT_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, plain.size()) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    z.avail_in = static_cast<uInt>(plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 std::string chunk(const std::string& bytes) {
     char size[20];
@@ -133,7 +119,7 @@ TEST(HostileNetwork, EveryMisbehaviourEndsInItsFailureWithinTheLimits) {
         {"streams gzip that inflates without end",
          [](test::raw_server::connection& c) {
              c.read_request();
-             const std::string bomb = gzip(std::string(8 << 20, '\0'));
+             const std::string bomb = test::gzip(std::string(8 << 20, '\0'));
              c.send("HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " +
                     std::to_string(bomb.size()) + "\r\n\r\n" + bomb);
          },
@@ -153,7 +139,7 @@ TEST(HostileNetwork, EveryMisbehaviourEndsInItsFailureWithinTheLimits) {
 
 TEST(HostileNetwork, ReadsGzipInChunksAndDecodesWhateverTheLabelSays) {
     const std::string text = std::string(20000, 'a') + "한글 끝";
-    const std::string packed = gzip(text);
+    const std::string packed = test::gzip(text);
     struct row {
         const char* what;
         std::string head, body;

@@ -5,7 +5,6 @@
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
-#include <zlib.h>
 
 #include <chrono>
 #include <mutex>
@@ -13,6 +12,7 @@
 
 #include "net/failure.h"
 #include "net/url_encoding.h"
+#include "tests/net/gzip.h"
 #include "tests/net/local_server.h"
 #include "tests/net/self_signed.h"
 
@@ -33,20 +33,6 @@ struct seen {
         requests.push_back(r);
     }
 };
-
-std::string gzip(const std::string& plain) {
-    z_stream z{};
-    deflateInit2(&z, Z_BEST_COMPRESSION, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
-    std::string out(deflateBound(&z, plain.size()) + 32, '\0');
-    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(plain.data()));
-    z.avail_in = static_cast<uInt>(plain.size());
-    z.next_out = reinterpret_cast<Bytef*>(out.data());
-    z.avail_out = static_cast<uInt>(out.size());
-    deflate(&z, Z_FINISH);
-    out.resize(z.total_out);
-    deflateEnd(&z);
-    return out;
-}
 
 class WebRequest : public testing::Test {
   protected:
@@ -79,7 +65,7 @@ class WebRequest : public testing::Test {
         });
         s.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Encoding", "gzip");
-            res.set_content(gzip(std::string(5000, 'z') + "한"), "text/plain; charset=utf-8");
+            res.set_content(test::gzip(std::string(5000, 'z') + "한"), "text/plain; charset=utf-8");
         });
     }};
 };
