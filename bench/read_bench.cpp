@@ -7,6 +7,7 @@
 
 #include "bench/bench_data.h"
 #include "bench/canned_pages.h"
+#include "bench/search_loop.h"
 #include "lookup/character_search.h"
 #include "net/markup_tree.h"
 #include "net/text_decoding.h"
@@ -32,19 +33,7 @@ void read_search(benchmark::State& state, bool with_guilds) {
     const auto pages = bench::canned_search(base, with_guilds);
     const lookup::fetcher fetch = bench::canned_fetcher(pages);
     state.counters["pages"] = static_cast<double>(pages.size());
-    try {
-        for (auto _ : state) {
-            const lookup::search_result rows =
-                lookup::search_characters(bench::server, bench::search_name, base, fetch);
-            if (rows.size() != bench::found_characters) {
-                state.SkipWithError("the search lost characters");
-                break;
-            }
-            benchmark::DoNotOptimize(rows.data());
-        }
-    } catch (const std::exception& e) {
-        state.SkipWithError(e.what());
-    }
+    bench::time_search(state, base, fetch);
 }
 
 // The search page parsed and nothing asked of it: how much of reading it is libxml2's.

@@ -3,8 +3,11 @@
 
 #include <benchmark/benchmark.h>
 
+#include <exception>
+
 #include "bench/bench_data.h"
 #include "bench/bench_site.h"
+#include "bench/search_loop.h"
 #include "lookup/character_search.h"
 #include "net/failure.h"
 
@@ -17,18 +20,11 @@ void full_search(benchmark::State& state, bench::transport how) {
     try {
         // Also loads the bundle, once per process as the program does, before the timing starts.
         state.counters["requests"] = static_cast<double>(bench::search_urls(where).size());
-        for (auto _ : state) {
-            const lookup::search_result rows = lookup::search_characters(
-                bench::server, bench::search_name, where.community_base_url, fetch);
-            if (rows.size() != bench::found_characters) {
-                state.SkipWithError("the search lost characters");
-                break;
-            }
-            benchmark::DoNotOptimize(rows.data());
-        }
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
+        return;
     }
+    bench::time_search(state, where.community_base_url, fetch);
 }
 
 }  // namespace
