@@ -40,10 +40,7 @@ void btn_aid_act(main_window& w) {
         const std::string aid = field_text(w.entry_aid);
         const lookup::account_result rows = lookup::characters_of_account(
             chosen_server(w), aid, w.site.shop_endpoint_url, lookup::web_fetcher(w.site));
-        std::vector<QStringList> table_rows;
-        table_rows.reserve(rows.size());
-        for (const lookup::account_row& row : rows) table_rows.push_back(cells(row));
-        fill(w.treeview1, table_rows);
+        fill(w.treeview1, rows, cells);
         w.status_line->showMessage(success_status(lookup_kind::account_listing, rows.size()));
     });
 }

@@ -37,5 +37,14 @@ void clear(QTreeWidget* table);
 // data columns 1, 2, … in order.
 void fill(QTreeWidget* table, const std::vector<QStringList>& rows);
 
+// fill with records, each turned into its cells by cells_of.
+template <typename Record, typename Cells>
+void fill(QTreeWidget* table, const std::vector<Record>& records, Cells cells_of) {
+    std::vector<QStringList> rows;
+    rows.reserve(records.size());
+    for (const Record& r : records) rows.push_back(cells_of(r));
+    fill(table, rows);
+}
+
 // The text in data column `column` (1, 2, …) of the selected row, or nothing without a selection.
 std::optional<QString> selected_cell(const QTreeWidget* table, int column);

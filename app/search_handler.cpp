@@ -27,10 +27,7 @@ void btn_event(main_window& w) {
         const std::string search_char = field_text(w.search_entry);
         const lookup::search_result rows = lookup::search_characters(
             server, search_char, w.site.community_base_url, lookup::web_fetcher(w.site));
-        std::vector<QStringList> table_rows;
-        table_rows.reserve(rows.size());
-        for (const lookup::character_row& row : rows) table_rows.push_back(cells(row));
-        fill(w.treeview, table_rows);
+        fill(w.treeview, rows, cells);
         w.status_line->showMessage(success_status(lookup_kind::character_search, rows.size()));
     });
 }
