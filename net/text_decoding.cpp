@@ -102,6 +102,20 @@ bool cp1252_gap(unsigned char c) {
     return c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
 }
 
+// Whether the character at `in` converts on its own, in which case the sequence that iconv just
+// rejected lay before it and was already consumed. Leaves the converter in its initial state.
+bool consumed_the_bad_sequence(iconv_t cd, char* in, std::size_t in_left) {
+    char probe[16];
+    char* dst = probe;
+    std::size_t dst_left = sizeof probe;
+    char* from = in;
+    std::size_t left = std::min<std::size_t>(in_left, 4);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    iconv(cd, &from, &left, &dst, &dst_left);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    return dst != probe;
+}
+
 std::string convert(iconv_t cd, std::string_view bytes, const std::string& charset) {
     // UTF-16 is skipped a code unit at a time so that one bad unit does not shift the rest.
     const std::size_t unit = charset.starts_with("UTF-16") ? 2 : 1;
@@ -117,9 +131,11 @@ std::string convert(iconv_t cd, std::string_view bytes, const std::string& chars
         const int error = errno;
         drain(dst);
         if (r != static_cast<std::size_t>(-1) || error == E2BIG) continue;
-        if (in_left == 0) {  // glibc's CP949 can reject a last pair after consuming it
+        // glibc's CP949 can reject a pair after consuming it, leaving `in` on the next character.
+        if (in_left == 0 || (unit == 1 && consumed_the_bad_sequence(cd, in, in_left))) {
             out += replacement;
-            break;
+            iconv(cd, nullptr, nullptr, nullptr, nullptr);
+            continue;
         }
         // EILSEQ, or EINVAL for a sequence cut short at the end: replace one unit and go on.
         const auto c = static_cast<unsigned char>(*in);
