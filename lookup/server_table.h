@@ -3,6 +3,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace lookup {
 
@@ -14,18 +15,19 @@ struct server_entry {
     std::string_view shop_name;
 };
 
-// The servers in drop-down order; the first is selected at start.
-inline constexpr std::array<server_entry, 3> server_table{{
-    {"모르반", 1, "Morvane"},
-    {"테사룬드", 0, "Tessarund"},
-    {"키르텐", 2, "Kirten"},
-}};
+// The servers in drop-down order, one line each; the first is selected at start and is the
+// fallback for a label that names no server.
+inline constexpr std::array server_table{
+    server_entry{"모르반", 1, "Morvane"},
+    server_entry{"테사룬드", 0, "Tessarund"},
+    server_entry{"키르텐", 2, "Kirten"},
+};
 
 // The labels in drop-down order.
-std::array<std::string_view, 3> server_values();
+std::vector<std::string_view> server_values();
 
-// The entry for the drop-down's current text; any text that is not the second or third label
-// gives the first entry.
+// The entry whose label is exactly the drop-down's current text; any other text gives the first
+// entry.
 const server_entry& entry_for_label(std::string_view label);
 
 }  // namespace lookup

@@ -26,6 +26,7 @@ TEST(ServerTable, LabelsGiveTheirNumberAndShopNameAndAnythingElseTheFirstServer)
 
 TEST(ServerTable, LabelsComeInDropDownOrder) {
     const auto labels = lookup::server_values();
+    ASSERT_EQ(labels.size(), 3u);
     EXPECT_EQ(labels[0], "모르반");
     EXPECT_EQ(labels[1], "테사룬드");
     EXPECT_EQ(labels[2], "키르텐");
