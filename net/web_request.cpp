@@ -5,6 +5,8 @@
 
 #include <memory>
 #include <mutex>
+#include <new>
+#include <stdexcept>
 
 #include "net/failure.h"
 #include "net/text_decoding.h"
@@ -16,20 +18,26 @@ namespace {
 using easy_handle = std::unique_ptr<CURL, decltype(&curl_easy_cleanup)>;
 using header_list = std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)>;
 
+// A request that could not be set up never reached the network: libcurl is out of memory, or
+// was asked for something it cannot do, which is a fault of this program and not of the server.
+[[noreturn]] void setup_fault(const std::string& what, CURLcode code) {
+    if (code == CURLE_OUT_OF_MEMORY) throw std::bad_alloc();
+    throw std::logic_error(what + ": " + curl_easy_strerror(code));
+}
+
 void global_init() {
     static std::once_flag once;
     std::call_once(once, [] {
-        if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-            throw failure(failure_reason::could_not_connect, "curl_global_init failed");
+        if (const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK) {
+            setup_fault("curl_global_init failed", code);
         }
     });
 }
 
 template <typename T>
 void set(CURL* curl, CURLoption option, T value) {
-    if (curl_easy_setopt(curl, option, value) != CURLE_OK) {
-        throw failure(failure_reason::could_not_connect,
-                      "libcurl refused option " + std::to_string(static_cast<int>(option)));
+    if (const CURLcode code = curl_easy_setopt(curl, option, value); code != CURLE_OK) {
+        setup_fault("libcurl refused option " + std::to_string(static_cast<int>(option)), code);
     }
 }
 
@@ -61,7 +69,7 @@ easy_handle new_request(const std::string& url, const request_options& options, 
                         char* error_text) {
     global_init();
     easy_handle handle(curl_easy_init(), &curl_easy_cleanup);
-    if (!handle) throw failure(failure_reason::could_not_connect, "curl_easy_init failed");
+    if (!handle) throw std::bad_alloc();  // curl_easy_init fails only for want of memory
     CURL* c = handle.get();
     const request_limits& limits = options.limits;
     set(c, CURLOPT_URL, url.c_str());

@@ -9,6 +9,7 @@
 #include <chrono>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 
 #include "net/failure.h"
 #include "net/url_encoding.h"
@@ -268,6 +269,14 @@ TEST(WebRequestRefused, AClosedPortCannotBeConnectedTo) {
         EXPECT_EQ(f.reason, net::failure_reason::could_not_connect) << f.what();
     }
     close(fd);
+}
+
+TEST(WebRequestSetup, ARequestThatLibcurlWillNotTakeIsAFaultOfTheCallerNotOfTheNetwork) {
+    // libcurl takes no URL longer than 8 000 000 bytes; such a request never leaves.
+    const std::string overlong = "http://127.0.0.1/" + std::string(8'000'000, 'a');
+    EXPECT_THROW(net::get(overlong), std::logic_error);
+    EXPECT_THROW(net::post(overlong, "a=b", "application/x-www-form-urlencoded", ""),
+                 std::logic_error);
 }
 
 }  // namespace
