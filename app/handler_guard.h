@@ -14,7 +14,7 @@ bool run_lookup(QStatusBar* status_line, lookup_kind kind, Body&& body) {
     try {
         body();
         return true;
-    } catch (const net::failure& why) {
+    } catch (const lookup::failure& why) {
         status_line->showMessage(failure_status(kind, why));
     } catch (const std::exception&) {
         status_line->showMessage(unexpected_failure_status(kind));

@@ -14,8 +14,8 @@ QString prefix(lookup_kind kind) {
     return {};
 }
 
-QString reason_text(lookup_kind kind, const net::failure& why) {
-    using net::failure_reason;
+QString reason_text(lookup_kind kind, const lookup::failure& why) {
+    using lookup::failure_reason;
     switch (why.reason) {
         case failure_reason::could_not_connect:
             return QStringLiteral("서버에 연결할 수 없습니다.");
@@ -49,7 +49,7 @@ QString success_status(lookup_kind kind, std::size_t rows) {
     return QStringLiteral("%1: 캐릭터 %2명을 찾았습니다.").arg(prefix(kind)).arg(rows);
 }
 
-QString failure_status(lookup_kind kind, const net::failure& why) {
+QString failure_status(lookup_kind kind, const lookup::failure& why) {
     return QStringLiteral("%1 실패: %2").arg(prefix(kind), reason_text(kind, why));
 }
 

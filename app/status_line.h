@@ -3,12 +3,12 @@
 #include <QString>
 #include <cstddef>
 
-#include "net/failure.h"
+#include "lookup/failure.h"
 
 // Which lookup a status line speaks of.
 enum class lookup_kind { character_search, account_of_character, account_listing };
 
 // One line, in Korean, that tells how the last lookup ended.
 QString success_status(lookup_kind kind, std::size_t rows);
-QString failure_status(lookup_kind kind, const net::failure& why);
+QString failure_status(lookup_kind kind, const lookup::failure& why);
 QString unexpected_failure_status(lookup_kind kind);

@@ -29,13 +29,13 @@ inline constexpr const char* shop_user_agent =
 std::string is_char_body(const server_entry& server, const std::string& character_name);
 std::string user_char_body(const server_entry& server, const std::string& account_id);
 
-// The account ID that owns the named character. Throws net::failure (unreadable_page when the
+// The account ID that owns the named character. Throws lookup::failure (unreadable_page when the
 // answer lacks an aid or a charid element). The answer's status is not tested.
 std::string account_of_character(const server_entry& server, const std::string& character_name,
                                  const std::string& shop_endpoint_url, const fetcher& fetch);
 
 // The characters of the account, in answer order; every row carries account_id as given. An
-// answer without items gives no rows. Throws net::failure.
+// answer without items gives no rows. Throws lookup::failure.
 account_result characters_of_account(const server_entry& server, const std::string& account_id,
                                      const std::string& shop_endpoint_url, const fetcher& fetch);
 

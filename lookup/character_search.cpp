@@ -1,6 +1,7 @@
 #include "lookup/character_search.h"
 
-#include "lookup/page_status.h"
+#include "lookup/failure.h"
+#include "lookup/require_success.h"
 #include "net/code_points.h"
 #include "net/markup_tree.h"
 #include "net/url_encoding.h"
@@ -61,8 +62,10 @@ guild_link read_guild_link(const std::string& href, const std::string& onclick) 
     return link;
 }
 
-search_result search_characters(const server_entry& server, const std::string& name,
-                                const std::string& community_base_url, const fetcher& fetch) {
+namespace {
+
+search_result search_steps(const server_entry& server, const std::string& name,
+                           const std::string& community_base_url, const fetcher& fetch) {
     const int server_select = server.community_number;
 
     const net::response page = fetch.get(search_page_url(community_base_url, server_select, name));
@@ -71,8 +74,7 @@ search_result search_characters(const server_entry& server, const std::string& n
 
     const std::vector<net::element> characters =
         net::find_all(net::root(tree), "section", "characterInfo");
-    if (characters.empty())
-        throw net::failure(net::failure_reason::no_match, "no character section");
+    if (characters.empty()) throw failure(failure_reason::no_match, "no character section");
     const std::string first_character_name = net::text(net::find_first(characters.front(), "h1"));
 
     search_result rows;
@@ -104,6 +106,14 @@ search_result search_characters(const server_entry& server, const std::string& n
         rows.push_back(std::move(row));
     }
     return rows;
+}
+
+}  // namespace
+
+search_result search_characters(const server_entry& server, const std::string& name,
+                                const std::string& community_base_url, const fetcher& fetch) {
+    return passing_on_net_failures(
+        [&] { return search_steps(server, name, community_base_url, fetch); });
 }
 
 }  // namespace lookup

@@ -1,13 +1,13 @@
 // The character search over pages from the input: the first part is the search page, the
 // following parts are the guild pages in the order they are asked for (the last one again when
-// there are more guild links than parts). Only net::failure may come out.
+// there are more guild links than parts). Only lookup::failure may come out.
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "lookup/character_search.h"
-#include "net/failure.h"
+#include "lookup/failure.h"
 #include "net/text_decoding.h"
 #include "tests/fuzz/fuzz_input.h"
 
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     try {
         lookup::search_characters(lookup::server_table[0], "이름", "http://127.0.0.1", fetch);
-    } catch (const net::failure&) {
+    } catch (const lookup::failure&) {
     }
     return 0;
 }

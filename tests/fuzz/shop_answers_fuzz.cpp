@@ -1,10 +1,10 @@
-// Both shop questions over an answer from the input. Only net::failure may come out.
+// Both shop questions over an answer from the input. Only lookup::failure may come out.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "lookup/account_lookup.h"
-#include "net/failure.h"
+#include "lookup/failure.h"
 #include "net/text_decoding.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     try {
         lookup::account_of_character(lookup::server_table[1], "이름", "http://127.0.0.1", fetch);
-    } catch (const net::failure&) {
+    } catch (const lookup::failure&) {
     }
     try {
         lookup::characters_of_account(lookup::server_table[2], "aid", "http://127.0.0.1", fetch);
-    } catch (const net::failure&) {
+    } catch (const lookup::failure&) {
     }
     return 0;
 }

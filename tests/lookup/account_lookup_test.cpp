@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 
 #include "canned_site.h"
+#include "lookup/failure.h"
 
 namespace {
 
-using net::failure_reason;
+using lookup::failure_reason;
 
 const std::string shop = "https://shop.test";
 const std::string user_agent =
@@ -69,7 +70,7 @@ TEST(AccountOfCharacter, AnswersWithoutAidOrCharidFailAndTheStatusIsNotLookedAt)
             try {
                 lookup::account_of_character(lookup::server_table[0], "x", shop, site.fetcher());
                 ADD_FAILURE() << "no failure";
-            } catch (const net::failure& f) {
+            } catch (const lookup::failure& f) {
                 EXPECT_EQ(f.reason, failure_reason::unreadable_page);
             }
         }
@@ -109,7 +110,7 @@ TEST(CharactersOfAccount, NoItemsIsAnEmptyListAndAnIncompleteItemFails) {
         try {
             lookup::characters_of_account(lookup::server_table[0], "1", shop, site.fetcher());
             ADD_FAILURE() << "no failure";
-        } catch (const net::failure& f) {
+        } catch (const lookup::failure& f) {
             EXPECT_EQ(f.reason, failure_reason::unreadable_page);
         }
     }

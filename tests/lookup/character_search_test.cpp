@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "canned_site.h"
+#include "lookup/failure.h"
 
 namespace {
 
 using lookup::character_row;
-using net::failure_reason;
+using lookup::failure_reason;
 
 const std::string base = "https://community.test";
 const lookup::server_entry& first_server = lookup::server_table[0];  // community number 1
@@ -63,7 +64,7 @@ struct search_fixture : ::testing::Test {
     failure_reason failed_search(const std::string& name = "용사") {
         try {
             search(name);
-        } catch (const net::failure& f) {
+        } catch (const lookup::failure& f) {
             return f.reason;
         }
         ADD_FAILURE() << "the search did not fail";
@@ -285,7 +286,7 @@ TEST_F(search_fixture, ErrorStatusesEndTheSearch) {
         try {
             search();
             ADD_FAILURE() << "no failure";
-        } catch (const net::failure& f) {
+        } catch (const lookup::failure& f) {
             EXPECT_EQ(f.reason, failure_reason::http_status);
             EXPECT_EQ(f.status, status);
         }

@@ -13,7 +13,7 @@
 
 #include "lookup/account_lookup.h"
 #include "lookup/character_search.h"
-#include "net/failure.h"
+#include "lookup/failure.h"
 #include "tests/net/raw_server.h"
 
 namespace {
@@ -148,8 +148,8 @@ TEST(WireEncoding, ANameIsOneValueInTheSearchQuery) {
             lookup::search_characters(lookup::server_table[2], name, site.base_url(),
                                       site.fetcher());
             ADD_FAILURE() << "the page has no character section";
-        } catch (const net::failure& f) {
-            EXPECT_EQ(f.reason, net::failure_reason::no_match) << f.what();
+        } catch (const lookup::failure& f) {
+            EXPECT_EQ(f.reason, lookup::failure_reason::no_match) << f.what();
         }
         const std::vector<wire_request> sent = site.requests();
         ASSERT_EQ(sent.size(), before + 1);

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <optional>
 #include <string>
 
 #include "net/failure.h"
@@ -27,14 +28,15 @@ std::string chunk(const std::string& bytes) {
 const std::string chunked_head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n";
 
 // The reason a request ends in, or a test failure when it does not fail.
-net::failure_reason reason_of(const std::string& url, const net::request_options& options) {
+std::optional<net::failure_reason> reason_of(const std::string& url,
+                                             const net::request_options& options) {
     try {
         const net::response r = net::get(url, options);
         ADD_FAILURE() << "no failure; status " << r.status << ", " << r.text.size() << " bytes";
     } catch (const net::failure& f) {
         return f.reason;
     }
-    return net::failure_reason::no_match;  // never a request layer's reason
+    return std::nullopt;
 }
 
 TEST(HostileNetwork, EveryMisbehaviourEndsInItsFailureWithinTheLimits) {

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "net/failure.h"
+#include <string>
+
+#include "lookup/failure.h"
 #include "net/web_request.h"
 
 namespace lookup {
@@ -8,8 +10,8 @@ namespace lookup {
 // Ends the lookup when the final answer has an error status (400 to 599).
 inline void require_success(const net::response& answer) {
     if (answer.status >= 400 && answer.status <= 599)
-        throw net::failure(net::failure_reason::http_status,
-                           "error status " + std::to_string(answer.status), answer.status);
+        throw failure(failure_reason::http_status, "error status " + std::to_string(answer.status),
+                      answer.status);
 }
 
 }  // namespace lookup
