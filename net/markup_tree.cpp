@@ -5,6 +5,7 @@
 #include <libxml/tree.h>
 
 #include <climits>
+#include <new>
 
 #include "net/failure.h"
 
@@ -20,16 +21,10 @@ _xmlNode* require(element e, std::string_view query) {
     return e.node;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
+// The HTML parser gives every element and attribute name in lower case, so a name asked for in
+// lower case is compared as it is.
 bool same_name(const xmlChar* node_name, std::string_view name) {
-    if (!node_name) return false;
-    const std::string_view have(reinterpret_cast<const char*>(node_name));
-    if (have.size() != name.size()) return false;
-    for (std::size_t i = 0; i < have.size(); ++i) {
-        if (lower(have[i]) != lower(name[i])) return false;
-    }
-    return true;
+    return node_name && std::string_view(reinterpret_cast<const char*>(node_name)) == name;
 }
 
 bool html_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
@@ -74,12 +69,6 @@ void each_descendant(xmlNode* scope, Visit visit) {
     for (xmlNode* n = next_in(scope, scope); n; n = next_in(scope, n)) {
         if (!visit(n)) return;
     }
-}
-
-std::string lower_copy(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) c = lower(c);
-    return out;
 }
 
 }  // namespace
@@ -129,25 +118,18 @@ element at(const std::vector<element>& list, std::size_t index) {
 }
 
 std::string text(element e) {
-    std::string out;
-    each_descendant(require(e, "text"), [&](xmlNode* n) {
-        if ((n->type == XML_TEXT_NODE || n->type == XML_CDATA_SECTION_NODE) && n->content) {
-            out += reinterpret_cast<const char*>(n->content);
-        }
-        return true;
-    });
+    // libxml2 joins the text and CDATA nodes among the descendants in document order; comments and
+    // processing instructions are not text.
+    xmlChar* content = xmlNodeGetContent(require(e, "text"));
+    if (!content) throw std::bad_alloc();
+    std::string out(reinterpret_cast<const char*>(content));
+    xmlFree(content);
     return out;
-}
-
-bool has_attribute(element e, std::string_view name) {
-    xmlNode* node = require(e, "has_attribute");
-    const std::string key = lower_copy(name);
-    return node->type == XML_ELEMENT_NODE && xmlHasProp(node, BAD_CAST key.c_str()) != nullptr;
 }
 
 std::string attribute(element e, std::string_view name) {
     xmlNode* node = require(e, "attribute");
-    const std::string key = lower_copy(name);
+    const std::string key(name);
     xmlChar* value =
         node->type == XML_ELEMENT_NODE ? xmlGetProp(node, BAD_CAST key.c_str()) : nullptr;
     if (!value) {

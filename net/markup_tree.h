@@ -42,9 +42,7 @@ element at(const std::vector<element>& list, std::size_t index);
 // The text nodes and CDATA sections among its descendants, joined, untrimmed.
 std::string text(element e);
 
-// Whether it has the attribute, and the attribute's value with entities decoded (fails when it
-// has none).
-bool has_attribute(element e, std::string_view name);
+// The value of the attribute named name (lower case), entities decoded; fails when it has none.
 std::string attribute(element e, std::string_view name);
 
 }  // namespace net

@@ -3,6 +3,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string>
 
 #include "lookup/character_search.h"
 #include "net/code_points.h"
@@ -12,6 +14,15 @@
 
 namespace {
 
+// The attribute's value, or nothing when the element has none, so that the walk goes on.
+std::optional<std::string> attribute_if_any(net::element e, const char* name) {
+    try {
+        return net::attribute(e, name);
+    } catch (const net::failure&) {
+        return std::nullopt;
+    }
+}
+
 void ask(const net::document& doc) {
     const net::element top = net::root(doc);
     for (const char* name : {"section", "li", "item", "a", "em", "dd", "h1"}) {
@@ -20,11 +31,8 @@ void ask(const net::document& doc) {
             const std::string text = net::text(e);
             net::code_points::slice(text, 1, net::code_points::length(text));
             net::code_points::find(text, "',");
-            if (net::has_attribute(e, "href"))
-                lookup::read_guild_link(net::attribute(e, "href"),
-                                        net::has_attribute(e, "onclick")
-                                            ? net::attribute(e, "onclick")
-                                            : std::string());
+            if (const auto href = attribute_if_any(e, "href"))
+                lookup::read_guild_link(*href, attribute_if_any(e, "onclick").value_or(""));
             net::text(net::find_first(e, "em"));  // fails when there is none
         }
     }

@@ -21,7 +21,7 @@ std::vector<std::string> ids(const std::vector<net::element>& list) {
 TEST(MarkupTree, FindsDescendantsInDocumentOrder) {
     const net::document doc = net::parse_html(
         "<html><body><div id=1><div id=2><div id=3></div></div><div id=4></div></div>"
-        "<DIV id=5></DIV></body></html>");
+        "<DIV ID=5></DIV></body></html>");
     const net::element top = net::root(doc);
     EXPECT_THAT(ids(net::find_all(top, "div")), ElementsAre("1", "2", "3", "4", "5"));
     EXPECT_EQ(net::attribute(net::find_first(top, "div"), "id"), "1");
@@ -68,15 +68,13 @@ TEST(MarkupTree, TextJoinsTextAndCdataButNotComments) {
 }
 
 TEST(MarkupTree, AttributeValuesHaveEntitiesDecoded) {
-    const net::document doc =
-        net::parse_html("<a href=\"?a=1&amp;b=&#54620;&lt;\" title='&quot;x&quot;' hidden>k</a>");
+    const net::document doc = net::parse_html(
+        "<A HREF=\"?a=1&amp;b=&#54620;&lt;\" title='&quot;x&quot;' OnClick=go() hidden>k</A>");
     const net::element a = net::find_first(net::root(doc), "a");
     EXPECT_EQ(net::attribute(a, "href"), "?a=1&b=한<");
     EXPECT_EQ(net::attribute(a, "title"), "\"x\"");
-    EXPECT_EQ(net::attribute(a, "HREF"), "?a=1&b=한<");
-    EXPECT_TRUE(net::has_attribute(a, "hidden"));
+    EXPECT_EQ(net::attribute(a, "onclick"), "go()");
     EXPECT_EQ(net::attribute(a, "hidden"), "");
-    EXPECT_FALSE(net::has_attribute(a, "class"));
 }
 
 // The text given to the parser is decoded already; a declaration inside must not decode it again.
@@ -111,7 +109,6 @@ TEST(MarkupTree, QueriesOnWhatIsMissingFailAsAnUnreadablePage) {
     const std::pair<const char*, std::function<void()>> queries[] = {
         {"text of nothing", [&] { net::text(none); }},
         {"attribute of nothing", [&] { net::attribute(none, "id"); }},
-        {"has_attribute of nothing", [&] { net::has_attribute(none, "id"); }},
         {"find_first in nothing", [&] { net::find_first(none, "td"); }},
         {"find_all in nothing", [&] { net::find_all(none, "td"); }},
         {"missing attribute", [&] { net::attribute(p, "class"); }},
