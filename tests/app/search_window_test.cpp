@@ -98,7 +98,7 @@ class search_window_test : public QObject {
             {"an error status", breaking(search_page, 503, "busy"),
              QStringLiteral("캐릭터 검색 실패: 서버가 오류 상태 503을(를) 보냈습니다.")},
             {"no character section", breaking(search_page, 200, "<p>없음</p>"),
-             QStringLiteral("캐릭터 검색 실패: 일치하는 캐릭터가 없습니다.")},
+             QStringLiteral("캐릭터 검색: 일치하는 캐릭터가 없습니다.")},
             {"a section without its heading",
              breaking(search_page, 200, "<section class=\"characterInfo\"><dd>a</dd></section>"),
              QStringLiteral(
