@@ -12,24 +12,10 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/main_window.h"
-#include "app/result_tables.h"
+#include "gui_site.h"
 #include "table_reading.h"
 
 namespace {
-
-lookup::site nowhere() {
-    lookup::site s;
-    s.community_base_url = s.shop_endpoint_url = "http://127.0.0.1:9";
-    return s;
-}
-
-std::unique_ptr<main_window> shown() {
-    std::unique_ptr<main_window> w = build_main_window(nowhere());
-    w->window->show();
-    if (!QTest::qWaitForWindowExposed(w->window.get())) qWarning("window not exposed");
-    return w;
-}
 
 QList<QWidget*> bands_of(const main_window& w) {
     return {w.server_combo->parentWidget(), w.treeview->parentWidget(), w.label_aid->parentWidget(),
@@ -48,7 +34,7 @@ class window_layout_test : public QObject {
     Q_OBJECT
   private slots:
     void title_sizes_and_names() {
-        const auto w = shown();
+        const auto w = shown_window();
         QCOMPARE(w->window->windowTitle(),
                  QStringLiteral("Orlumen 캐릭터 검색기 by Brenko (ver.200927)"));
         QCOMPARE(w->window->size(), QSize(640, 480));
@@ -68,7 +54,7 @@ class window_layout_test : public QObject {
     }
 
     void starts_empty_without_focus() {
-        const auto w = shown();
+        const auto w = shown_window();
         QVERIFY(w->search_entry->text().isEmpty());
         QVERIFY(w->entry_aid->text().isEmpty());
         QCOMPARE(w->treeview->topLevelItemCount(), 0);
@@ -81,7 +67,7 @@ class window_layout_test : public QObject {
     }
 
     void drop_down_offers_the_three_labels_and_takes_no_typing() {
-        const auto w = shown();
+        const auto w = shown_window();
         QCOMPARE(w->server_combo->count(), 3);
         QCOMPARE(w->server_combo->itemText(0), QStringLiteral("모르반"));
         QCOMPARE(w->server_combo->itemText(1), QStringLiteral("테사룬드"));
@@ -96,7 +82,7 @@ class window_layout_test : public QObject {
     }
 
     void bands_stack_at_their_natural_heights() {
-        const auto w = shown();
+        const auto w = shown_window();
         const QList<QWidget*> bands = bands_of(*w);
         int y = 0;
         for (QWidget* band : bands) {
@@ -126,7 +112,7 @@ class window_layout_test : public QObject {
         QFont large = usual;
         large.setPointSize(usual.pointSize() * 2);
         QApplication::setFont(large);
-        const auto w = shown();
+        const auto w = shown_window();
         QApplication::setFont(usual);
         int tall = 0;
         for (QWidget* band : bands_of(*w)) {
@@ -141,7 +127,7 @@ class window_layout_test : public QObject {
     }
 
     void search_bar_and_account_bar_gaps() {
-        const auto w = shown();
+        const auto w = shown_window();
         // 5 px inner margin plus 5 px around each control of the search bar.
         QCOMPARE(w->server_combo->x(), 10);
         QCOMPARE(w->server_combo->y(), 10);
@@ -173,7 +159,7 @@ class window_layout_test : public QObject {
     }
 
     void widening_goes_to_the_name_field_and_the_tables() {
-        const auto w = shown();
+        const auto w = shown_window();
         const int entry = w->search_entry->width(), aid = w->entry_aid->width();
         const int combo = w->server_combo->width(), table = w->treeview->width();
         const int table1 = w->treeview1->width();
@@ -187,7 +173,7 @@ class window_layout_test : public QObject {
     }
 
     void headings_and_shared_extra_width() {
-        const auto w = shown();
+        const auto w = shown_window();
         struct table_case {
             QTreeWidget* table;
             QStringList headings;
@@ -229,7 +215,7 @@ class window_layout_test : public QObject {
     }
 
     void columns_never_go_below_their_minimum() {
-        const auto w = shown();
+        const auto w = shown_window();
         QHeaderView* results = w->treeview->header();
         const int minimum[] = {40, 120, 120, 60, 60, 120, 60};
         for (int i = 0; i < results->count(); ++i) {
@@ -244,7 +230,7 @@ class window_layout_test : public QObject {
     }
 
     void tables_show_ten_rows_and_their_bars_follow_them() {
-        const auto w = shown();
+        const auto w = shown_window();
         for (auto [table, bar] :
              {std::pair{w->treeview, w->scrollbar}, {w->treeview1, w->scrollbar1}}) {
             fill_rows(table, 30);
@@ -267,7 +253,7 @@ class window_layout_test : public QObject {
     }
 
     void clear_and_fill() {
-        const auto w = shown();
+        const auto w = shown_window();
         QTreeWidget* t = w->treeview1;
         clear(t);
         QCOMPARE(t->topLevelItemCount(), 0);
