@@ -35,6 +35,20 @@ std::optional<QString> ibus(const QStringList& arguments) {
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
 }
 
+// The Hangul engine keeps its input mode from one window to the next; choosing it afresh starts
+// it in Latin mode, so that the Hangul key always switches to Hangul.
+bool fresh_hangul_engine() {
+    if (!ibus({"engine", "xkb:us::eng"}) || !ibus({"engine", "hangul"})) {
+        qWarning("ibus could not choose the Hangul engine afresh");
+        return false;
+    }
+    if (!QTest::qWaitFor([] { return ibus({"engine"}) == QStringLiteral("hangul"); }, 10000)) {
+        qWarning("ibus does not report the Hangul engine");
+        return false;
+    }
+    return true;
+}
+
 bool click(QWidget* widget) {
     const QPoint at = widget->mapToGlobal(widget->rect().center());
     return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
@@ -56,15 +70,6 @@ struct preedit_watch : QObject {
 class hangul_typing_test : public QObject {
     Q_OBJECT
   private slots:
-    // The Hangul engine keeps its input mode from one window to the next; choosing it afresh
-    // starts it in Latin mode, so that the Hangul key below always switches to Hangul.
-    void init() {
-        QVERIFY2(ibus({"engine", "xkb:us::eng"}), "ibus could not switch engines");
-        QVERIFY2(ibus({"engine", "hangul"}), "ibus could not choose the Hangul engine");
-        QTRY_COMPARE_WITH_TIMEOUT(ibus({"engine"}).value_or(QString()), QStringLiteral("hangul"),
-                                  10000);
-    }
-
     void the_syllable_still_composing_is_sent_once_data() {
         QTest::addColumn<QString>("field");
         QTest::addColumn<bool>("by_button");
@@ -98,13 +103,21 @@ class hangul_typing_test : public QObject {
 
         QVERIFY(click(entry));
         QTRY_VERIFY2_WITH_TIMEOUT(entry->hasFocus(), "the click did not focus the field", 10000);
-        QVERIFY(xdotool({"key", "Hangul"}));
-        QVERIFY(xdotool({"type", "--delay", "50", "dkfls"}));
-        QTRY_VERIFY2_WITH_TIMEOUT(
-            entry->text() == QStringLiteral("아") && watch.preedit == QStringLiteral("린"),
-            qPrintable("the input method did not compose 아 and 린: text \"" + entry->text() +
-                       "\", composing \"" + watch.preedit + "\""),
-            10000);
+        // Keys that reach the field before ibus has taken up its input context come through as
+        // Latin letters; that is the machine being slow, not the program, so it is tried again.
+        bool composing = false;
+        for (int attempt = 1; attempt <= 3 && !composing; ++attempt) {
+            QVERIFY(fresh_hangul_engine());
+            entry->clear();
+            QVERIFY(xdotool({"key", "Hangul"}));
+            QVERIFY(xdotool({"type", "--delay", "50", "dkfls"}));
+            composing = QTest::qWaitFor(
+                [&] { return entry->text() == "아" && watch.preedit == "린"; }, 10000);
+            if (!composing)
+                qWarning("attempt %d: text \"%s\", composing \"%s\"", attempt,
+                         qPrintable(entry->text()), qPrintable(watch.preedit));
+        }
+        QVERIFY2(composing, "the input method never composed 아 with 린 still open");
 
         QVERIFY(by_button ? click(button) : xdotool({"key", "Return"}));
         const auto asked = [&] {
