@@ -4,6 +4,7 @@
 #include <QMenu>
 #include <QTreeWidget>
 
+#include "actions/row_actions.h"
 #include "app/main_window.h"
 
 QMenu* build_account_menu(main_window& w) {
@@ -14,7 +15,7 @@ QMenu* build_account_menu(main_window& w) {
     const auto entry = [menu, at](const char* label, void (*action)(main_window&)) {
         QAction* item = menu->addAction(QString::fromUtf8(label));
         if (action)
-            QObject::connect(item, &QAction::triggered, [at, action] { action(*at); });
+            QObject::connect(item, &QAction::triggered, menu, [at, action] { action(*at); });
         else
             item->setEnabled(false);
     };

@@ -1,9 +1,10 @@
+#include "actions/row_actions.h"
+
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTreeWidget>
 
-#include "actions/account_menu.h"
 #include "app/handlers.h"
 #include "app/main_window.h"
 #include "app/result_tables.h"

@@ -8,16 +8,13 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include "actions/account_menu.h"
-#include "app/composition_keeper.h"
+#include "app/event_hook.h"
 #include "app/result_tables.h"
-#include "app/wiring.h"
 #include "lookup/server_table.h"
 
 namespace {
@@ -45,8 +42,10 @@ QFrame* build_search_bar(main_window& w, QWidget* parent) {
     for (const std::string_view label : lookup::server_values())
         w.server_combo->addItem(
             QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+    // Nine characters and the arrow, as the style measures them; the labels show no icon, so no
+    // room is kept for one.
     w.server_combo->setMinimumContentsLength(9);
-    w.server_combo->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    w.server_combo->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     w.server_combo->setCurrentIndex(0);
 
     w.search_entry = new QLineEdit(frame);
@@ -162,27 +161,32 @@ void set_accessible_names(const main_window& w) {
     for (const auto& [control, name] : names) control->setAccessibleName(QString::fromUtf8(name));
 }
 
+// Holds the bands at its top, as wide as itself and at the height they ask for, wherever the
+// focus goes: extra height stays empty below them, and a holder too short for all four cuts the
+// last one off at the bottom. The holder neither scrolls nor asks for the bands' height, so the
+// window keeps its own minimum size.
+QWidget* bands_holder(QWidget* bands, QWidget* parent) {
+    auto* holder = new QWidget(parent);
+    holder->setObjectName("bands_holder");
+    bands->setParent(holder);
+    const auto place = [holder, bands] {
+        bands->setGeometry(0, 0, holder->width(), bands->sizeHint().height());
+    };
+    new event_hook(holder, QEvent::Resize, place);
+    new event_hook(bands, QEvent::LayoutRequest, place);
+    return holder;
+}
+
 }  // namespace
 
-std::unique_ptr<main_window> build_main_window(lookup::site where) {
+std::unique_ptr<main_window> build_main_window() {
     auto w = std::make_unique<main_window>();
-    w->site = std::move(where);
     w->window = std::make_unique<QMainWindow>();
     QMainWindow* window = w->window.get();
     window->setWindowTitle(QString::fromUtf8(window_title));
     window->setWindowIcon(program_icon());
     window->resize(640, 480);
     window->setMinimumSize(640, 480);
-
-    // The bands keep the height they ask for: extra height stays empty below them, and a window
-    // too short for all four cuts the last one off at the bottom instead of squeezing them.
-    auto* viewport = new QScrollArea(window);
-    viewport->setObjectName("bands_view");
-    viewport->setFrameShape(QFrame::NoFrame);
-    viewport->setWidgetResizable(true);
-    viewport->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    viewport->setFocusPolicy(Qt::NoFocus);
 
     auto* bands = new QWidget;
     bands->setObjectName("bands");
@@ -195,9 +199,7 @@ std::unique_ptr<main_window> build_main_window(lookup::site where) {
     column->addWidget(build_account_bar(*w, bands));
     column->addWidget(build_table_band(w->treeview1, w->scrollbar1, account_columns, "treeview1",
                                        "scrollbar1", bands));
-    column->addStretch(1);
-    viewport->setWidget(bands);
-    window->setCentralWidget(viewport);
+    window->setCentralWidget(bands_holder(bands, window));
 
     w->status_line = window->statusBar();
     w->status_line->setObjectName("status_line");
@@ -205,10 +207,6 @@ std::unique_ptr<main_window> build_main_window(lookup::site where) {
 
     set_tab_order(*w);
     set_accessible_names(*w);
-    new composition_keeper(w->search_entry);
-    new composition_keeper(w->entry_aid);
-    w->account_menu = build_account_menu(*w);
-    wire_handlers(*w);
 
     // No control holds the keyboard focus at start: the window itself takes it.
     window->setFocusPolicy(Qt::ClickFocus);

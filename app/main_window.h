@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "lookup/site.h"
+#include "app/lookup_context.h"
 
 class QComboBox;
 class QLabel;
@@ -29,12 +29,12 @@ struct main_window {
     QScrollBar* scrollbar1 = nullptr;
     QTreeWidget* treeview1 = nullptr;
     QStatusBar* status_line = nullptr;  // how the last lookup ended
-    QMenu* account_menu = nullptr;      // the account table's popup menu
-    lookup::site site;                  // where the lookups go
+    QMenu* account_menu = nullptr;      // the account table's popup menu, built beside the window
+    lookup_context lookups;             // where the lookups go and how they fetch
 };
 
 inline constexpr const char* window_title = "Orlumen 캐릭터 검색기 by Brenko (ver.200927)";
 
-// Builds the window with its four bands and the status line, builds the popup menu and attaches
-// every handler. The window is not shown yet.
-std::unique_ptr<main_window> build_main_window(lookup::site where = lookup::default_site());
+// Builds the window with its four bands and the status line: widgets only, with no menu, handler
+// or lookup context attached yet. The window is not shown.
+std::unique_ptr<main_window> build_main_window();

@@ -1,7 +1,6 @@
 #include "app/result_tables.h"
 
 #include <QHeaderView>
-#include <QSignalBlocker>
 #include <QTreeWidget>
 
 #include "app/column_stretch.h"
@@ -22,7 +21,6 @@ const std::vector<column_spec> account_columns = {
 namespace {
 
 constexpr int visible_rows = 10;
-constexpr int key_role = Qt::UserRole;
 
 // The height of one row in this table's font and style, measured on a row made for the purpose.
 int row_height(QTreeWidget* table) {
@@ -70,24 +68,14 @@ QTreeWidget* make_table(const std::vector<column_spec>& columns, QWidget* parent
 
 QString row_key(int position) { return QString::number(position) + QStringLiteral("번"); }
 
-QString key_of_row(const QTreeWidget* table, int row) {
-    const QTreeWidgetItem* item = table->topLevelItem(row);
-    return item ? item->data(0, key_role).toString() : QString();
-}
-
-void clear(QTreeWidget* table) {
-    // A program's own clear is not a user's change of selection.
-    const QSignalBlocker quiet(table->selectionModel());
-    table->clear();
-}
+void clear(QTreeWidget* table) { table->clear(); }
 
 void fill(QTreeWidget* table, const std::vector<QStringList>& rows) {
-    const QSignalBlocker quiet(table->selectionModel());
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         auto* item = new QTreeWidgetItem(QStringList{QString::number(i + 1)} + rows[i]);
-        item->setData(0, key_role, row_key(i));
+        item->setData(0, row_key_role, row_key(i));
         for (int c = 0; c < item->columnCount(); ++c) item->setTextAlignment(c, Qt::AlignCenter);
         items << item;
     }

@@ -27,8 +27,8 @@ QTreeWidget* make_table(const std::vector<column_spec>& columns, QWidget* parent
 // The key of the row at 0-based position i of a fill: "0번", "1번", …
 QString row_key(int position);
 
-// The key that a row of a table carries.
-QString key_of_row(const QTreeWidget* table, int row);
+// Where a row keeps its key: the data of its first cell in this role.
+inline constexpr int row_key_role = Qt::UserRole;
 
 // Removes every row of the table.
 void clear(QTreeWidget* table);

@@ -1,12 +1,12 @@
-#include <QComboBox>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
 
-#include "app/field_text.h"
-#include "app/handler_guard.h"
+#include "app/chosen_server.h"
 #include "app/handlers.h"
 #include "app/main_window.h"
 #include "app/result_tables.h"
+#include "app/run_lookup.h"
 #include "lookup/character_search.h"
 
 namespace {
@@ -22,11 +22,10 @@ QStringList cells(const lookup::character_row& row) {
 void btn_event(main_window& w) {
     run_lookup(w.status_line, lookup_kind::character_search, [&] {
         clear(w.treeview);
-        const lookup::server_entry& server =
-            lookup::entry_for_label(w.server_combo->currentText().toStdString());
-        const std::string search_char = field_text(w.search_entry);
+        const lookup::server_entry& server = chosen_server(w);
+        const std::string search_char = w.search_entry->text().toStdString();
         const lookup::search_result rows = lookup::search_characters(
-            server, search_char, w.site.community_base_url, lookup::web_fetcher(w.site));
+            server, search_char, w.lookups.community_base_url, w.lookups.fetch);
         fill(w.treeview, rows, cells);
         w.status_line->showMessage(success_status(lookup_kind::character_search, rows.size()));
     });

@@ -50,6 +50,9 @@ QString success_status(lookup_kind kind, std::size_t rows) {
 }
 
 QString failure_status(lookup_kind kind, const lookup::failure& why) {
+    // A search that found nobody ended as it should: it says so without calling it a failure.
+    if (why.reason == lookup::failure_reason::no_match)
+        return QStringLiteral("%1: %2").arg(prefix(kind), reason_text(kind, why));
     return QStringLiteral("%1 실패: %2").arg(prefix(kind), reason_text(kind, why));
 }
 

@@ -9,7 +9,7 @@
 #include <cstdio>
 
 #include "app/handlers.h"
-#include "app/main_window.h"
+#include "program/composition.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
     }
     lookup::site site;
     site.community_base_url = site.shop_endpoint_url = argv[1];
-    const std::unique_ptr<main_window> w = build_main_window(site);
+    const std::unique_ptr<main_window> w = compose_main_window(site);
     w->window->show();
     if (!QTest::qWaitForWindowExposed(w->window.get())) return 1;
 

@@ -7,6 +7,7 @@
 #include <QContextMenuEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <QTreeWidget>
@@ -23,20 +24,30 @@ QAction* entry(const main_window& w, const QString& label) {
     return nullptr;
 }
 
-// Right-clicks the account table at the given height and, while the menu is up, chooses the
-// entry (or just closes the menu). Returns whether the menu was seen open.
-bool right_click(main_window& w, int y, const QString& choose = {}) {
+// Where the menu was seen while it was up, if it was.
+struct menu_seen {
     bool opened = false;
+    QPoint top_left;  // on the screen
+};
+
+// Right-clicks the account table at the given height and, while the menu is up, chooses the
+// entry (or just closes the menu). Returns whether the menu was seen open, and where.
+menu_seen right_click_at(main_window& w, const QPoint& at, const QString& choose = {}) {
+    menu_seen seen;
     QTimer::singleShot(0, [&] {
-        opened = w.account_menu->isVisible();
+        seen.opened = w.account_menu->isVisible();
+        seen.top_left = w.account_menu->geometry().topLeft();
         if (QAction* a = choose.isEmpty() ? nullptr : entry(w, choose)) a->trigger();
         w.account_menu->close();
     });
     QWidget* viewport = w.treeview1->viewport();
-    const QPoint at(30, y);
     QContextMenuEvent event(QContextMenuEvent::Mouse, at, viewport->mapToGlobal(at));
     QApplication::sendEvent(viewport, &event);
-    return opened;
+    return seen;
+}
+
+bool right_click(main_window& w, int y, const QString& choose = {}) {
+    return right_click_at(w, QPoint(30, y), choose).opened;
 }
 
 int row_middle(const main_window& w, int row) {
@@ -68,6 +79,25 @@ class account_menu_test : public QObject {
             QCOMPARE(actions[i]->isEnabled(), !guild);
         }
         QVERIFY(!w->account_menu->isTearOffEnabled());
+    }
+
+    void the_menu_opens_at_the_pointer_on_the_screen() {
+        gui_site site;
+        const auto w = shown_window(site.where());
+        w->window->move(37, 23);  // so that no position on the screen equals one in the table
+        QTest::qWait(0);
+        list_account(*w, "windmill");
+        QWidget* viewport = w->treeview1->viewport();
+        const QPoint at(25 + 7, row_middle(*w, 1));
+        const QPoint pointer = viewport->mapToGlobal(at);
+        QVERIFY2(pointer != at, "the table lies at the screen's origin; the test needs it not to");
+        // The menu fits there, so the toolkit has no reason to move it.
+        const QRect screen = w->window->screen()->availableGeometry();
+        QVERIFY(screen.contains(QRect(pointer, w->account_menu->sizeHint())));
+
+        const menu_seen seen = right_click_at(*w, at);
+        QVERIFY(seen.opened);
+        QCOMPARE(seen.top_left, pointer);
     }
 
     void right_click_selects_the_row_under_the_pointer_and_the_entries_copy_its_cells() {

@@ -1,5 +1,5 @@
 // The account side: choosing a result finds its account and lists it; a typed account ID lists
-// with Return or the button; failures leave what they should.
+// with Return or the button. (Its failing steps are in failure_steps_test.)
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -21,18 +21,6 @@ std::vector<std::string> shop_bodies(gui_site& site) {
     for (const logged_request& r : site.requests())
         if (r.path == shop_path) bodies.push_back(r.body);
     return bodies;
-}
-
-// Answers the nth question to the shop (1 for the account of a character, 2 for the listing it
-// starts) in place of the stand-in.
-intercept shop_answering(int nth, int status, std::string body) {
-    auto seen = std::make_shared<std::atomic<int>>(0);
-    return [=](const httplib::Request& req, httplib::Response& res) {
-        if (req.path != shop_path || ++*seen != nth) return false;
-        res.status = status;
-        res.set_content(body, "text/xml; charset=utf-8");
-        return true;
-    };
 }
 
 void search(main_window& w, const QString& name) {
@@ -154,48 +142,6 @@ class account_window_test : public QObject {
         search(*w, QStringLiteral("바람"));
         search(*w, QStringLiteral("없는이름"));
         QCOMPARE(shop_bodies(site).size(), asked);
-    }
-
-    void failures_leave_what_they_should() {
-        struct failing_case {
-            const char* what;
-            intercept breakage;
-            QString aid_after;  // the account ID field afterwards
-            int listed;         // rows in the account table afterwards
-            std::size_t posts;  // shop requests made by the selection
-            QString status;
-        };
-        const failing_case cases[] = {
-            {"an answer without charid", shop_answering(1, 200, "<result><aid>x</aid></result>"),
-             "before", 1, 1, QStringLiteral("계정 찾기 실패: 이 캐릭터의 계정을 찾지 못했습니다.")},
-            {"an answer without aid", shop_answering(1, 200, "<result><charid>1</charid></result>"),
-             "before", 1, 1, QStringLiteral("계정 찾기 실패: 이 캐릭터의 계정을 찾지 못했습니다.")},
-            {"an empty aid lists an empty account",
-             shop_answering(1, 200, "<result><aid></aid><charid>1</charid></result>"), "", 0, 2,
-             QStringLiteral("계정 조회: 캐릭터 0명을 찾았습니다.")},
-            {"an error status is read like any answer",
-             shop_answering(1, 500, "<result><aid>windmill</aid><charid>1</charid></result>"),
-             "windmill", 6, 2, QStringLiteral("계정 조회: 캐릭터 6명을 찾았습니다.")},
-            {"a listing with an incomplete item",
-             shop_answering(2, 200, "<item><value>1</value></item>"), "windmill", 0, 2,
-             QStringLiteral("계정 조회 실패: 페이지를 읽을 수 없습니다 (필요한 항목이 없습니다).")},
-        };
-        for (const failing_case& c : cases) {
-            gui_site site(c.breakage);
-            const auto w = shown_window(site.where());
-            search(*w, QStringLiteral("바람개비"));
-            w->entry_aid->setText(QStringLiteral("before"));
-            fill(w->treeview1, {{"a", "b", "before"}});
-            site.forget_requests();
-
-            select_row(w->treeview, 0);
-            QVERIFY2(w->entry_aid->text() == c.aid_after, c.what);
-            QVERIFY2(w->treeview1->topLevelItemCount() == c.listed, c.what);
-            QVERIFY2(shop_bodies(site).size() == c.posts, c.what);
-            QCOMPARE(w->status_line->currentMessage(), c.status);
-            QCOMPARE(w->treeview->topLevelItemCount(), 1);
-            QVERIFY(!QApplication::overrideCursor());
-        }
     }
 
     void an_unreachable_shop_leaves_the_field_and_the_table() {

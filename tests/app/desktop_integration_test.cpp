@@ -1,9 +1,8 @@
-// What the window owes the desktop around it: its icon, the keyboard's path through the controls,
-// names for screen readers, and input methods that are still composing when a lookup starts.
+// What the window owes the desktop around it: its icon, the keyboard's path through the controls
+// and names for screen readers. (Input methods are tried for real in input_method/.)
 
 #include <QAccessible>
 #include <QComboBox>
-#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
@@ -16,35 +15,10 @@
 
 namespace {
 
-// For the tests that start no lookup.
-lookup::site nowhere() {
-    lookup::site s;
-    s.community_base_url = s.shop_endpoint_url = "http://127.0.0.1:9";
-    return s;
-}
-
 bool has_hangul(const QString& text) {
     for (const QChar c : text)
         if (c.unicode() >= 0xAC00 && c.unicode() <= 0xD7A3) return true;
     return false;
-}
-
-// Waits until the window takes key events, so that focus moves as it would under a user.
-std::unique_ptr<main_window> active_window(const lookup::site& where) {
-    std::unique_ptr<main_window> w = shown_window(where);
-    w->window->activateWindow();
-    if (!QTest::qWaitForWindowActive(w->window.get())) qWarning("window not active");
-    return w;
-}
-
-// What an input method sends while the user types: the syllables finished so far, then the last
-// one still being composed, shown in the field but not yet part of its text.
-void compose(QLineEdit* field, const QString& finished, const QString& composing) {
-    QInputMethodEvent done;
-    done.setCommitString(finished);
-    QApplication::sendEvent(field, &done);
-    QInputMethodEvent open(composing, {});
-    QApplication::sendEvent(field, &open);
 }
 
 }  // namespace
@@ -53,7 +27,7 @@ class desktop_integration_test : public QObject {
     Q_OBJECT
   private slots:
     void the_window_carries_its_icon_at_every_size() {
-        const auto w = shown_window(nowhere());
+        const auto w = shown_window();
         const QIcon icon = w->window->windowIcon();
         for (const int size : {16, 32, 48, 64, 128, 256}) {
             const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
@@ -85,7 +59,7 @@ class desktop_integration_test : public QObject {
     }
 
     void every_control_has_its_own_korean_name_for_screen_readers() {
-        const auto w = shown_window(nowhere());
+        const auto w = shown_window();
         const QList<QWidget*> controls = {
             w->server_combo, w->search_entry, w->btn_search, w->scrollbar, w->treeview,
             w->entry_aid,    w->btn_aid,      w->scrollbar1, w->treeview1, w->status_line};
@@ -97,52 +71,6 @@ class desktop_integration_test : public QObject {
             QVERIFY2(has_hangul(name), qPrintable(control->objectName() + ": " + name));
             QVERIFY2(!names.contains(name), qPrintable(name));
             names << name;
-        }
-    }
-
-    void a_lookup_includes_the_syllable_still_being_composed() {
-        struct composing_case {
-            const char* what;
-            QLineEdit* main_window::*field;
-            QPushButton* main_window::*button;  // null: Return in the field
-            QString finished, composing;
-            std::string asked;  // in the page's query or the shop's form
-        };
-        const composing_case cases[] = {
-            {"name, Return", &main_window::search_entry, nullptr, "바람", "결",
-             "characterName=바람결&"},
-            {"name, button", &main_window::search_entry, &main_window::btn_search, "바람", "결",
-             "characterName=바람결&"},
-            {"account, Return", &main_window::entry_aid, nullptr, "windmil", "l", "&aid=windmill"},
-            {"account, button", &main_window::entry_aid, &main_window::btn_aid, "windmil", "l",
-             "&aid=windmill"},
-        };
-        for (const composing_case& c : cases) {
-            gui_site site;
-            const auto w = active_window(site.where());
-            QLineEdit* field = (*w).*c.field;
-            field->setFocus(Qt::MouseFocusReason);
-            QVERIFY2(field->hasFocus(), c.what);
-            compose(field, c.finished, c.composing);
-            QVERIFY2(field->text() == c.finished, c.what);  // the open syllable is not text yet
-
-            if (c.button)
-                QTest::mouseClick((*w).*c.button, Qt::LeftButton);
-            else
-                QTest::keyClick(field, Qt::Key_Return);
-
-            const QString whole = c.finished + c.composing;
-            QVERIFY2(field->text() == whole, qPrintable(QString(c.what) + ": " + field->text()));
-            std::string sent;
-            for (const logged_request& r : site.requests()) sent += r.query + r.body + "\n";
-            QVERIFY2(sent.find(c.asked) != std::string::npos, (c.what + (": " + sent)).c_str());
-            // Nothing left over to turn up again when the focus moves on and comes back.
-            w->server_combo->setFocus(Qt::TabFocusReason);
-            field->setFocus(Qt::MouseFocusReason);
-            QTest::keyClick(field, Qt::Key_End);
-            QTest::keyClicks(field, "x");
-            QVERIFY2(field->text() == whole + "x",
-                     qPrintable(QString(c.what) + ": " + field->text()));
         }
     }
 };

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_window.h"
 #include "local_server.h"
+#include "program/composition.h"
 #include "standin/character_data.h"
 #include "standin/routes.h"
 
@@ -89,9 +89,25 @@ struct gui_site {
     test::local_server server;
 };
 
-inline std::unique_ptr<main_window> shown_window(const lookup::site& where) {
-    std::unique_ptr<main_window> w = build_main_window(where);
+// A site where nothing answers, for the tests that start no lookup.
+inline lookup::site nowhere() {
+    lookup::site s;
+    s.community_base_url = s.shop_endpoint_url = "http://127.0.0.1:9";
+    return s;
+}
+
+// The program's window on the given site, shown and ready to be drawn.
+inline std::unique_ptr<main_window> shown_window(const lookup::site& where = nowhere()) {
+    std::unique_ptr<main_window> w = compose_main_window(where);
     w->window->show();
     if (!QTest::qWaitForWindowExposed(w->window.get())) qWarning("window not exposed");
+    return w;
+}
+
+// The same, also active, so that it takes key events and focus moves as under a user.
+inline std::unique_ptr<main_window> active_window(const lookup::site& where = nowhere()) {
+    std::unique_ptr<main_window> w = shown_window(where);
+    w->window->activateWindow();
+    if (!QTest::qWaitForWindowActive(w->window.get())) qWarning("window not active");
     return w;
 }

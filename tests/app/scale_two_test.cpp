@@ -13,18 +13,9 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/main_window.h"
+#include "gui_site.h"
 
 namespace {
-
-std::unique_ptr<main_window> shown() {
-    lookup::site nowhere;
-    nowhere.community_base_url = nowhere.shop_endpoint_url = "http://127.0.0.1:9";
-    std::unique_ptr<main_window> w = build_main_window(nowhere);
-    w->window->show();
-    if (!QTest::qWaitForWindowExposed(w->window.get())) qWarning("window not exposed");
-    return w;
-}
 
 QString where(const QWidget* widget) {
     const QRect r = widget->geometry();
@@ -44,14 +35,14 @@ class scale_two_test : public QObject {
     Q_OBJECT
   private slots:
     void the_screen_is_drawn_at_twice_the_density() {
-        const auto w = shown();
+        const auto w = shown_window();
         QCOMPARE(w->window->devicePixelRatio(), 2.0);
         QCOMPARE(w->window->size(), QSize(640, 480));
         QCOMPARE(w->window->grab().size(), QSize(1280, 960));
     }
 
     void controls_stay_inside_their_bands_and_bands_do_not_overlap() {
-        const auto w = shown();
+        const auto w = shown_window();
         const QList<QWidget*> controls = {
             w->server_combo, w->search_entry, w->btn_search, w->treeview,  w->scrollbar,
             w->label_aid,    w->entry_aid,    w->btn_aid,    w->treeview1, w->scrollbar1};
@@ -76,7 +67,7 @@ class scale_two_test : public QObject {
     }
 
     void every_text_gets_the_room_it_asks_for() {
-        const auto w = shown();
+        const auto w = shown_window();
         for (QWidget* control : std::initializer_list<QWidget*>{
                  w->server_combo, w->btn_search, w->label_aid, w->btn_aid, w->search_entry}) {
             const QSize wanted = control->sizeHint(), has = control->size();

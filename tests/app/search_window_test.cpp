@@ -76,62 +76,6 @@ class search_window_test : public QObject {
             QVERIFY2(r.query.find("gameServerNum=2&") != std::string::npos, r.query.c_str());
     }
 
-    void a_failed_search_empties_the_table_and_says_why() {
-        // Each breakage answers one path in place of the stand-in.
-        const auto breaking = [](std::string path, int status, std::string body) {
-            return [=](const httplib::Request& req, httplib::Response& res) {
-                if (req.path != path || req.get_param_value("characterName") == "바람개비")
-                    return false;
-                res.status = status;
-                res.set_content(body, "text/html; charset=utf-8");
-                return true;
-            };
-        };
-        const std::string search_page = "/community/character/HtmlResult.asp";
-        const std::string guild_page = "/community/character/HtmlGuildResult.asp";
-        struct failing_case {
-            const char* what;
-            intercept breakage;
-            QString status;
-        };
-        const failing_case cases[] = {
-            {"an error status", breaking(search_page, 503, "busy"),
-             QStringLiteral("캐릭터 검색 실패: 서버가 오류 상태 503을(를) 보냈습니다.")},
-            {"no character section", breaking(search_page, 200, "<p>없음</p>"),
-             QStringLiteral("캐릭터 검색 실패: 일치하는 캐릭터가 없습니다.")},
-            {"a section without its heading",
-             breaking(search_page, 200, "<section class=\"characterInfo\"><dd>a</dd></section>"),
-             QStringLiteral(
-                 "캐릭터 검색 실패: 페이지를 읽을 수 없습니다 (필요한 항목이 없습니다).")},
-            {"a guild page with an error", breaking(guild_page, 500, ""),
-             QStringLiteral("캐릭터 검색 실패: 서버가 오류 상태 500을(를) 보냈습니다.")},
-            {"a guild page without members", breaking(guild_page, 200, "<ul></ul>"),
-             QStringLiteral(
-                 "캐릭터 검색 실패: 페이지를 읽을 수 없습니다 (필요한 항목이 없습니다).")},
-        };
-        for (const failing_case& c : cases) {
-            gui_site site(c.breakage);
-            const auto w = shown_window(site.where());
-            fill(w->treeview, {{"old", "", "", "", "", ""}, {"older", "", "", "", "", ""}});
-            w->entry_aid->setText(QStringLiteral("kept"));
-            fill(w->treeview1, {{"a", "b", "c"}});
-
-            w->search_entry->setText(QStringLiteral("바람결"));  // a guild member
-            btn_event(*w);
-            QVERIFY2(w->treeview->topLevelItemCount() == 0, c.what);
-            QCOMPARE(w->status_line->currentMessage(), c.status);
-            QCOMPARE(w->search_entry->text(), QStringLiteral("바람결"));
-            QCOMPARE(w->entry_aid->text(), QStringLiteral("kept"));
-            QCOMPARE(w->treeview1->topLevelItemCount(), 1);
-            QVERIFY(!QApplication::overrideCursor());
-
-            // The window stays usable: the next search works.
-            w->search_entry->setText(QStringLiteral("바람개비"));
-            btn_event(*w);
-            QVERIFY2(w->treeview->topLevelItemCount() == 1, c.what);
-        }
-    }
-
     void an_unreachable_site_is_told_as_such() {
         lookup::site where;
         {

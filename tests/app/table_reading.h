@@ -21,6 +21,12 @@ inline QStringList column_cells(const QTreeWidget* table, int column) {
     return cells;
 }
 
+// The key that a row of a table carries, empty past the last row.
+inline QString key_of_row(const QTreeWidget* table, int row) {
+    const QTreeWidgetItem* item = table->topLevelItem(row);
+    return item ? item->data(0, row_key_role).toString() : QString();
+}
+
 inline void select_row(QTreeWidget* table, int row) {
     table->setCurrentItem(table->topLevelItem(row));
 }

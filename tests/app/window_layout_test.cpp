@@ -6,34 +6,51 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
-#include <QScrollArea>
 #include <QScrollBar>
 #include <QStatusBar>
+#include <QStyleOptionComboBox>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
-#include "app/main_window.h"
-#include "app/result_tables.h"
+#include "gui_site.h"
 #include "table_reading.h"
 
 namespace {
 
-lookup::site nowhere() {
-    lookup::site s;
-    s.community_base_url = s.shop_endpoint_url = "http://127.0.0.1:9";
-    return s;
-}
-
-std::unique_ptr<main_window> shown() {
-    std::unique_ptr<main_window> w = build_main_window(nowhere());
-    w->window->show();
-    if (!QTest::qWaitForWindowExposed(w->window.get())) qWarning("window not exposed");
-    return w;
-}
-
 QList<QWidget*> bands_of(const main_window& w) {
     return {w.server_combo->parentWidget(), w.treeview->parentWidget(), w.label_aid->parentWidget(),
             w.treeview1->parentWidget()};
+}
+
+// Where each band sits in the window.
+QList<QPoint> band_places(const main_window& w) {
+    QList<QPoint> places;
+    for (QWidget* band : bands_of(w)) places << band->mapTo(w.window.get(), QPoint(0, 0));
+    return places;
+}
+
+// Each column's width less its starting width, in column order.
+QList<int> extras(const QTreeWidget* table, const QList<int>& starting) {
+    QList<int> shares;
+    for (int i = 0; i < table->header()->count(); ++i)
+        shares << table->header()->sectionSize(i) - starting[i];
+    return shares;
+}
+
+// The columns fill the table and their shares of its extra width are no more than a pixel apart.
+bool evenly_shared(const QTreeWidget* table, const QList<int>& starting, QString& why) {
+    const QList<int> shares = extras(table, starting);
+    int sum = 0;
+    for (int i = 0; i < shares.size(); ++i) sum += table->header()->sectionSize(i);
+    const auto [low, high] = std::minmax_element(shares.begin(), shares.end());
+    QStringList shown;
+    for (const int share : shares) shown << QString::number(share);
+    why = QStringLiteral("%1 wide, columns %2, shares %3")
+              .arg(table->viewport()->width())
+              .arg(sum)
+              .arg(shown.join(' '));
+    return sum == table->viewport()->width() && *high - *low <= 1;
 }
 
 void fill_rows(QTreeWidget* table, int n) {
@@ -48,7 +65,7 @@ class window_layout_test : public QObject {
     Q_OBJECT
   private slots:
     void title_sizes_and_names() {
-        const auto w = shown();
+        const auto w = shown_window();
         QCOMPARE(w->window->windowTitle(),
                  QStringLiteral("Orlumen 캐릭터 검색기 by Brenko (ver.200927)"));
         QCOMPARE(w->window->size(), QSize(640, 480));
@@ -68,7 +85,7 @@ class window_layout_test : public QObject {
     }
 
     void starts_empty_without_focus() {
-        const auto w = shown();
+        const auto w = shown_window();
         QVERIFY(w->search_entry->text().isEmpty());
         QVERIFY(w->entry_aid->text().isEmpty());
         QCOMPARE(w->treeview->topLevelItemCount(), 0);
@@ -81,7 +98,7 @@ class window_layout_test : public QObject {
     }
 
     void drop_down_offers_the_three_labels_and_takes_no_typing() {
-        const auto w = shown();
+        const auto w = shown_window();
         QCOMPARE(w->server_combo->count(), 3);
         QCOMPARE(w->server_combo->itemText(0), QStringLiteral("모르반"));
         QCOMPARE(w->server_combo->itemText(1), QStringLiteral("테사룬드"));
@@ -96,7 +113,7 @@ class window_layout_test : public QObject {
     }
 
     void bands_stack_at_their_natural_heights() {
-        const auto w = shown();
+        const auto w = shown_window();
         const QList<QWidget*> bands = bands_of(*w);
         int y = 0;
         for (QWidget* band : bands) {
@@ -126,7 +143,7 @@ class window_layout_test : public QObject {
         QFont large = usual;
         large.setPointSize(usual.pointSize() * 2);
         QApplication::setFont(large);
-        const auto w = shown();
+        const auto w = shown_window();
         QApplication::setFont(usual);
         int tall = 0;
         for (QWidget* band : bands_of(*w)) {
@@ -140,8 +157,42 @@ class window_layout_test : public QObject {
         QCOMPARE(w->window->height(), 480);
     }
 
+    void tab_and_the_wheel_never_move_the_bands() {
+        // At a large font the bands are taller than the window, so a lower control lies below its
+        // bottom edge; the bands must stay put all the same, whatever has the focus.
+        const QFont usual = QApplication::font();
+        QFont large = usual;
+        large.setPointSize(usual.pointSize() * 2);
+        QApplication::setFont(large);
+        const auto w = active_window();
+        QApplication::setFont(usual);
+        const QList<QPoint> places = band_places(*w);
+        QCOMPARE(places.front(), w->window->centralWidget()->pos());
+        QVERIFY(w->treeview1->mapTo(w->window.get(), QPoint(0, w->treeview1->height())).y() >
+                w->window->centralWidget()->geometry().bottom());
+
+        w->search_entry->setFocus(Qt::MouseFocusReason);
+        const QList<QWidget*> order = {w->btn_search, w->treeview,  w->entry_aid,
+                                       w->btn_aid,    w->treeview1, w->server_combo};
+        for (QWidget* next : order) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+            QCOMPARE(band_places(*w), places);
+        }
+        QTest::mouseClick(w->search_entry, Qt::LeftButton);
+        QVERIFY(w->search_entry->hasFocus());
+        QCOMPARE(band_places(*w), places);
+
+        // Nor does the wheel over a band that does not scroll itself.
+        const QPoint over_label = w->label_aid->rect().center();
+        QWheelEvent wheel(over_label, w->label_aid->mapToGlobal(over_label), QPoint(0, -120),
+                          QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(w->label_aid, &wheel);
+        QCOMPARE(band_places(*w), places);
+    }
+
     void search_bar_and_account_bar_gaps() {
-        const auto w = shown();
+        const auto w = shown_window();
         // 5 px inner margin plus 5 px around each control of the search bar.
         QCOMPARE(w->server_combo->x(), 10);
         QCOMPARE(w->server_combo->y(), 10);
@@ -165,15 +216,28 @@ class window_layout_test : public QObject {
             QCOMPARE(bar->height(), bar->parentWidget()->height());
             QCOMPARE(bar->orientation(), Qt::Vertical);
         }
-        // The combo is about nine characters wide.
-        const int nine = QFontMetrics(w->server_combo->font())
-                             .horizontalAdvance(QStringLiteral("모르반모르반모르반")) /
-                         2;
-        QVERIFY(w->server_combo->width() >= nine);
+    }
+
+    void the_drop_down_is_nine_characters_and_its_arrow_wide() {
+        const auto w = shown_window();
+        QComboBox* combo = w->server_combo;
+        QStyleOptionComboBox option;
+        option.initFrom(combo);
+        option.editable = combo->isEditable();
+        option.frame = combo->hasFrame();
+        const QFontMetrics metrics(combo->font());
+        const QSize nine(9 * metrics.horizontalAdvance(QLatin1Char('X')), metrics.height());
+        const int wide =
+            combo->style()->sizeFromContents(QStyle::CT_ComboBox, &option, nine, combo).width();
+        QCOMPARE(combo->width(), wide);
+        // Every label fits.
+        for (int i = 0; i < combo->count(); ++i)
+            QVERIFY2(metrics.horizontalAdvance(combo->itemText(i)) <= nine.width(),
+                     qPrintable(combo->itemText(i)));
     }
 
     void widening_goes_to_the_name_field_and_the_tables() {
-        const auto w = shown();
+        const auto w = shown_window();
         const int entry = w->search_entry->width(), aid = w->entry_aid->width();
         const int combo = w->server_combo->width(), table = w->treeview->width();
         const int table1 = w->treeview1->width();
@@ -187,7 +251,7 @@ class window_layout_test : public QObject {
     }
 
     void headings_and_shared_extra_width() {
-        const auto w = shown();
+        const auto w = shown_window();
         struct table_case {
             QTreeWidget* table;
             QStringList headings;
@@ -228,8 +292,38 @@ class window_layout_test : public QObject {
         QCOMPARE(w->treeview->header()->sectionSize(0), before + 10);
     }
 
+    void shares_stay_even_whatever_path_the_resizes_took() {
+        const auto w = shown_window();
+        const QList<int> results = {40, 120, 120, 60, 60, 120, 60};
+        const QList<int> account = {40, 120, 120, 60};
+        // Steps that do not divide by the number of columns, growing and shrinking again.
+        const int widths[] = {701, 762, 823, 884, 945, 1000, 777, 640, 999, 1000, 1283, 640};
+        QString why;
+        for (const int width : widths) {
+            w->window->resize(width, 480);
+            QTest::qWait(0);
+            QVERIFY2(evenly_shared(w->treeview, results, why), qPrintable(why));
+            QVERIFY2(evenly_shared(w->treeview1, account, why), qPrintable(why));
+        }
+
+        // A user's drag is the column's width from then on; later resizes share from there.
+        w->window->resize(900, 480);
+        QTest::qWait(0);
+        QHeaderView* header = w->treeview->header();
+        const int dragged = header->sectionSize(2) + 37;
+        header->resizeSection(2, dragged);
+        QCOMPARE(header->sectionSize(2), dragged);
+        QList<int> after_drag = results;
+        after_drag[2] += 37;
+        for (const int width : {1000, 961, 1100, 913, 1234}) {
+            w->window->resize(width, 480);
+            QTest::qWait(0);
+            QVERIFY2(evenly_shared(w->treeview, after_drag, why), qPrintable(why));
+        }
+    }
+
     void columns_never_go_below_their_minimum() {
-        const auto w = shown();
+        const auto w = shown_window();
         QHeaderView* results = w->treeview->header();
         const int minimum[] = {40, 120, 120, 60, 60, 120, 60};
         for (int i = 0; i < results->count(); ++i) {
@@ -244,7 +338,7 @@ class window_layout_test : public QObject {
     }
 
     void tables_show_ten_rows_and_their_bars_follow_them() {
-        const auto w = shown();
+        const auto w = shown_window();
         for (auto [table, bar] :
              {std::pair{w->treeview, w->scrollbar}, {w->treeview1, w->scrollbar1}}) {
             fill_rows(table, 30);
@@ -267,7 +361,7 @@ class window_layout_test : public QObject {
     }
 
     void clear_and_fill() {
-        const auto w = shown();
+        const auto w = shown_window();
         QTreeWidget* t = w->treeview1;
         clear(t);
         QCOMPARE(t->topLevelItemCount(), 0);
