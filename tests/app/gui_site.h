@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "app/main_window.h"
-#include "local_server.h"
 #include "standin/character_data.h"
 #include "standin/routes.h"
+#include "tests/support/local_server.h"
 
 struct logged_request {
     std::string method, path, query, body;
