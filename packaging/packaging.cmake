@@ -1,7 +1,8 @@
 # The Debian package: the program, its menu entry and icons as `cmake --install` lays them out,
 # with its documents, manual page and software-centre metadata, and dependencies read from the
 # libraries the program links.
-if(NOT TARGET orlumen-search)
+# Debian's layout and tools (gzip, CPack's DEB generator) apply to Unix-like systems only.
+if(NOT TARGET orlumen-search OR NOT UNIX)
   return()
 endif()
 
