@@ -131,7 +131,7 @@ QFrame* build_account_bar(main_window& w, QWidget* parent) {
 // The program's icon at every size rendered from its drawing, for the title bar and task bar.
 QIcon program_icon() {
     QIcon icon;
-    for (const int size : {16, 32, 48, 64, 128, 256})
+    for (const int size : {ORLUMEN_ICON_SIZES})
         icon.addFile(QStringLiteral(":/icons/%1/orlumen-search.png").arg(size), QSize(size, size));
     return icon;
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "lookup/site.h"
-#include "tests/net/local_server.h"
+#include "tests/support/local_server.h"
 
 namespace bench {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "tests/net/self_signed.h"
+#include "tests/support/self_signed.h"
 
 namespace bench {
 

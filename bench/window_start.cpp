@@ -1,6 +1,7 @@
-// Starts the program's window as main() does, waits until the platform has exposed it, and
-// prints how long that took since main began and the process's peak resident memory. Run it as
-// a process of its own each time: the cost of a cold start is part of what it measures.
+// Starts the program's whole window (widgets, menu and handlers) as main() does, waits until the
+// platform has exposed it, and prints how long that took since main began and the process's peak
+// resident memory. Run it as a process of its own each time: the cost of a cold start is part of
+// what it measures.
 
 #include <sys/resource.h>
 
@@ -10,13 +11,13 @@
 #include <QWindow>
 #include <cstdio>
 
-#include "app/main_window.h"
+#include "program/composition.h"
 
 int main(int argc, char** argv) {
     QElapsedTimer since_main;
     since_main.start();
     QApplication app(argc, argv);
-    const std::unique_ptr<main_window> w = build_main_window();
+    const std::unique_ptr<main_window> w = compose_main_window();
     w->window->show();
     QElapsedTimer waiting;
     waiting.start();

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr int default_port = 18451;
+constexpr int default_port = ORLUMEN_STANDIN_PORT;
 
 struct options {
     int port = default_port;

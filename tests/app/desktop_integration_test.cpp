@@ -29,7 +29,7 @@ class desktop_integration_test : public QObject {
     void the_window_carries_its_icon_at_every_size() {
         const auto w = shown_window();
         const QIcon icon = w->window->windowIcon();
-        for (const int size : {16, 32, 48, 64, 128, 256}) {
+        for (const int size : {ORLUMEN_ICON_SIZES}) {
             const QImage image = icon.pixmap(QSize(size, size), 1.0).toImage();
             QCOMPARE(image.size(), QSize(size, size));
             // Drawn, not a blank square: the middle is opaque and corners are see-through.

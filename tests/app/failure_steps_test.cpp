@@ -13,8 +13,8 @@
 #include "app/handlers.h"
 #include "broken_site.h"
 #include "gui_site.h"
-#include "self_signed.h"
 #include "table_reading.h"
+#include "tests/support/self_signed.h"
 
 namespace {
 

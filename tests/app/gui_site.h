@@ -14,10 +14,10 @@
 #include <string>
 #include <vector>
 
-#include "local_server.h"
 #include "program/composition.h"
 #include "standin/character_data.h"
 #include "standin/routes.h"
+#include "tests/support/local_server.h"
 
 struct logged_request {
     std::string method, path, query, body;

@@ -14,7 +14,7 @@
 #include "lookup/account_lookup.h"
 #include "lookup/character_search.h"
 #include "lookup/failure.h"
-#include "tests/net/raw_server.h"
+#include "tests/support/raw_server.h"
 
 namespace {
 

@@ -11,9 +11,9 @@
 
 #include "net/failure.h"
 #include "net/web_request.h"
-#include "tests/net/gzip.h"
-#include "tests/net/local_server.h"
-#include "tests/net/raw_server.h"
+#include "tests/support/gzip.h"
+#include "tests/support/local_server.h"
+#include "tests/support/raw_server.h"
 
 namespace {
 

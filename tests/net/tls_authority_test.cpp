@@ -5,9 +5,9 @@
 
 #include "net/failure.h"
 #include "net/web_request.h"
-#include "tests/net/local_server.h"
-#include "tests/net/self_signed.h"
-#include "tests/net/test_authority.h"
+#include "tests/support/local_server.h"
+#include "tests/support/self_signed.h"
+#include "tests/support/test_authority.h"
 
 namespace {
 

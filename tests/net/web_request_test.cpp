@@ -13,9 +13,9 @@
 
 #include "net/failure.h"
 #include "net/url_encoding.h"
-#include "tests/net/gzip.h"
-#include "tests/net/local_server.h"
-#include "tests/net/self_signed.h"
+#include "tests/support/gzip.h"
+#include "tests/support/local_server.h"
+#include "tests/support/self_signed.h"
 
 namespace {
 

@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Prints the benchmark figures beside their floors and targets.
+
+Usage: report.py BENCH_JSON WINDOW_START_TXT
+
+BENCH_JSON is Google Benchmark's JSON output with aggregates; each figure is the median of its
+repetitions. WINDOW_START_TXT holds one line per separate start of the window: milliseconds from
+main() to the window shown, the whole process's wall milliseconds, and peak resident megabytes.
+"""
+
+import json
+import statistics
+import sys
+
+UNIT_MS = {"ns": 1e-6, "us": 1e-3, "ms": 1.0, "s": 1e3}
+
+
+def read_medians(path):
+    """Maps each benchmark's name to (reported ms, processor ms) of its median."""
+    with open(path, encoding="utf-8") as f:
+        runs = json.load(f)["benchmarks"]
+    figures = {}
+    for run in runs:
+        if run.get("run_type") != "aggregate" or run.get("aggregate_name") != "median":
+            continue
+        name = run["run_name"]
+        scale = UNIT_MS[run["time_unit"]]
+        cpu = run["cpu_time"] * scale
+        # Requests are timed by the clock, since the server works meanwhile; reading is timed by
+        # the processor, which a machine shared with others disturbs less.
+        by_clock = name.endswith("/real_time")
+        if by_clock:
+            name = name[: -len("/real_time")]
+        figures[name] = (run["real_time"] * scale if by_clock else cpu, cpu)
+    return figures
+
+
+def read_starts(path):
+    with open(path, encoding="utf-8") as f:
+        return [tuple(float(v) for v in line.split()) for line in f if line.strip()]
+
+
+def main(json_path, starts_path):
+    ms = read_medians(json_path)
+    label_width = 58
+    shown = set()
+
+    def fig(label, name):
+        shown.add(name)
+        if name not in ms:
+            print(f"  {label:<{label_width}} (not measured)")
+            return
+        value, cpu = ms[name]
+        print(f"  {label:<{label_width}} {value:10.3f} ms  (this thread busy {cpu:.3f} ms)")
+
+    def ratio(label, a, b, target=None):
+        if a not in ms or b not in ms or ms[b][0] == 0:
+            print(f"  {label:<{label_width}} (not measured)")
+            return
+        r = ms[a][0] / ms[b][0]
+        if target is None:
+            print(f"  {label:<{label_width}} {r:8.2f}x")
+        else:
+            verdict = "met" if r <= target else "NOT met"
+            print(f"  {label:<{label_width}} {r:8.2f}x  target <= {target:.1f}x: {verdict}")
+
+    def under(label, value, limit, unit):
+        verdict = "met" if value < limit else "NOT met"
+        print(f"  {label:<{label_width}} {value:8.2f} {unit}  target < {limit} {unit}: {verdict}")
+
+    print("\nFull search, 20 characters in guilds (21 requests), median:")
+    fig("ours, http", "full_search/http")
+    fig("ours, https, one-certificate bundle", "full_search/https_one_certificate")
+    fig("ours, https, system-size bundle", "full_search/https_system_size")
+    fig("floor, http", "search_floor/http")
+    fig("floor, https, one-certificate bundle", "search_floor/https_one_certificate")
+    fig("floor, https, system-size bundle", "search_floor/https_system_size")
+    fig("floor asking compression, http", "search_floor/http_compressed")
+    fig("floor asking compression, https, one-certificate bundle",
+        "search_floor/https_one_certificate_compressed")
+    fig("floor asking gzip only, http", "search_floor/http_gzip")
+
+    print("\nRatios to the floor:")
+    ratio("http: ours / floor", "full_search/http", "search_floor/http", 1.3)
+    ratio("https: ours, system bundle / floor, one certificate",
+          "full_search/https_system_size", "search_floor/https_one_certificate", 1.3)
+    ratio("https: ours, one certificate / floor, one certificate",
+          "full_search/https_one_certificate", "search_floor/https_one_certificate")
+    ratio("http: ours / floor asking compression", "full_search/http",
+          "search_floor/http_compressed")
+    ratio("https: ours, system bundle / floor asking compression",
+          "full_search/https_system_size", "search_floor/https_one_certificate_compressed")
+    ratio("http: floor asking compression / floor", "search_floor/http_compressed",
+          "search_floor/http")
+    ratio("http: floor asking gzip only / floor", "search_floor/http_gzip", "search_floor/http")
+    ratio("https floor: system bundle / one certificate", "search_floor/https_system_size",
+          "search_floor/https_one_certificate")
+
+    print("\nAccount listing, 15 characters (one POST over http), median:")
+    fig("ours", "account_listing")
+    fig("floor", "account_listing_floor/plain")
+    fig("floor asking compression", "account_listing_floor/compressed")
+    ratio("ours / floor", "account_listing", "account_listing_floor/plain")
+    ratio("ours / floor asking compression", "account_listing", "account_listing_floor/compressed")
+
+    print("\nReading without the network, median:")
+    fig("search page alone, parsed and read", "read_search/page_alone")
+    fig("search page and its 20 guild pages, parsed and read", "read_search/with_guild_pages")
+    fig("search page parsed only", "parse_search_page")
+    fig("one guild page, parsed and read", "read_guild_page")
+    fig("search page decoded, UTF-8", "decode_search_page/utf8")
+    fig("search page decoded, windows-949", "decode_search_page/windows_949")
+    fig("bundle loaded, one certificate", "load_bundle/one_certificate")
+    fig("bundle loaded, system size", "load_bundle/system_size")
+    if "read_search/page_alone" in ms:
+        under("reading a 20-character page", ms["read_search/page_alone"][0], 1, "ms")
+
+    others = sorted(set(ms) - shown)
+    if others:
+        print("\nOther figures, median:")
+        for name in others:
+            fig(name, name)
+
+    starts = read_starts(starts_path)
+    print(f"\nStart to window (offscreen), {len(starts)} separate processes:")
+    if starts:
+        start, wall, rss = (list(column) for column in zip(*starts))
+        for label, values, unit, digits in (
+                ("from main() to the window exposed, median", start, "ms", 2),
+                ("whole process, exec to exit, median", wall, "ms", 2)):
+            print(f"  {label:<{label_width}} {statistics.median(values):8.{digits}f} {unit} "
+                  f"(first {values[0]:.{digits}f}, largest {max(values):.{digits}f})")
+        print(f"  {'peak resident memory, median':<{label_width}} "
+              f"{statistics.median(rss):8.1f} MB (largest {max(rss):.1f})")
+        under("start to window, whole process, largest", max(wall), 300, "ms")
+        under("peak memory, largest", max(rss), 80, "MB")
+    print(f"\nFigures: {json_path}")
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 3:
+        sys.exit(__doc__)
+    main(sys.argv[1], sys.argv[2])
