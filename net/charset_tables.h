@@ -41,9 +41,12 @@ constexpr step step_of(std::uint32_t outcome) { return static_cast<step>(outcome
 constexpr std::uint32_t value_of(std::uint32_t outcome) { return outcome & 0xFFFFFF; }
 
 // Nodes are stored as runs: a word with run_mark set repeats the outcome that follows it
-// (count in the low 16 bits) and, with run_counts set, adds one to its value at each byte.
+// (count in the low 16 bits) and, with run_counts set, adds one to its value at each byte. With
+// run_copies set, the next word is instead a position in shared_code_points(), from which count
+// code points follow as emit outcomes.
 inline constexpr std::uint32_t run_mark = 0xF0000000;
 inline constexpr std::uint32_t run_counts = 0x00010000;
+inline constexpr std::uint32_t run_copies = 0x00020000;
 inline constexpr std::size_t node_size = 256;
 
 // Code points for consecutive four-byte sequences, numbered as GB18030 numbers them; a value
@@ -73,5 +76,8 @@ struct charset {
 
 // Every generated table, in the order of `names`.
 std::span<const charset> all();
+
+// The code points that copy runs take, as UTF-8.
+std::u8string_view shared_code_points();
 
 }  // namespace net::charset_tables

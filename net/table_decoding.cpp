@@ -6,12 +6,31 @@
 #include <vector>
 
 #include "net/charset_tables.h"
+#include "net/code_points.h"
 #include "net/utf8_writing.h"
 
 namespace net {
 namespace {
 
 using namespace charset_tables;
+
+const std::u32string& shared() {
+    static const std::u32string code_points = [] {
+        const std::u8string_view text = shared_code_points();
+        const std::string_view utf8(reinterpret_cast<const char*>(text.data()), text.size());
+        std::u32string out;
+        for (std::size_t pos = 0; pos < utf8.size();) {
+            const std::size_t n = code_points::sequence_at(utf8, pos).length;
+            const auto lead = static_cast<unsigned char>(utf8[pos]);
+            char32_t cp = n == 1 ? lead : lead & (0x7F >> n);
+            for (std::size_t k = 1; k < n; ++k) cp = cp << 6 | (utf8[pos + k] & 0x3F);
+            out += cp;
+            pos += n;
+        }
+        return out;
+    }();
+    return code_points;
+}
 
 std::vector<std::uint32_t> unpack(std::span<const std::uint32_t> packed) {
     std::vector<std::uint32_t> out;
@@ -22,6 +41,13 @@ std::vector<std::uint32_t> unpack(std::span<const std::uint32_t> packed) {
             continue;
         }
         const std::uint32_t first = packed[++i];
+        if (word & run_copies) {
+            const std::u32string& from = shared();
+            for (std::uint32_t k = 0; k < (word & 0xFFFF); ++k) {
+                out.push_back(outcome(step::emit, from[first + k]));
+            }
+            continue;
+        }
         const std::uint32_t growth = (word & run_counts) ? 1 : 0;
         for (std::uint32_t k = 0; k < (word & 0xFFFF); ++k) out.push_back(first + k * growth);
     }

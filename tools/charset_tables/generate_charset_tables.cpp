@@ -26,6 +26,7 @@
 #include <vector>
 
 #include "net/charset_tables.h"
+#include "net/utf8_writing.h"
 
 namespace {
 
@@ -289,7 +290,30 @@ class words {
     std::size_t column_ = 0;
 };
 
+// Code points that nodes share, often whole rows that several charsets have in common (JIS X
+// 0208 in three Japanese charsets, GBK inside GB18030), written once as UTF-8 text.
+std::u32string shared;
+
+std::uint32_t offset_in_shared(const std::u32string& code_points) {
+    std::size_t at = shared.find(code_points);
+    if (at == std::u32string::npos) {
+        at = shared.size();
+        shared += code_points;
+    }
+    return static_cast<std::uint32_t>(at);
+}
+
 void write_node(words& w, const node& n) {
+    std::u32string singles;  // emitted code points waiting to be written
+    const auto write_singles = [&] {
+        if (singles.size() >= 4) {
+            w.add(run_mark | run_copies | static_cast<std::uint32_t>(singles.size()));
+            w.add(offset_in_shared(singles));
+        } else {
+            for (const char32_t cp : singles) w.add(outcome(step::emit, cp));
+        }
+        singles.clear();
+    };
     for (std::size_t i = 0; i < node_size;) {
         const std::uint32_t v = n[i];
         const bool counts = step_of(v) == step::emit || step_of(v) == step::more;
@@ -297,12 +321,45 @@ void write_node(words& w, const node& n) {
         while (same < node_size && n[same] == v) ++same;
         while (counts && counted < node_size && n[counted] == v + (counted - i)) ++counted;
         const std::size_t run = std::max(same, counted) - i;
+        if (run < 8 && step_of(v) == step::emit) {
+            singles += static_cast<char32_t>(value_of(v));
+            ++i;
+            continue;
+        }
+        write_singles();
         if (run >= 2) {
             w.add(run_mark | (counted > same ? run_counts : 0) | static_cast<std::uint32_t>(run));
         }
         w.add(v);
         i += std::max<std::size_t>(run, 1);
     }
+    write_singles();
+}
+
+// The shared code points as a UTF-8 literal, escaping what would not read well in source.
+void write_shared(std::ostream& out) {
+    out << "constexpr std::u8string_view shared_text =\n";
+    std::string line;
+    const auto end_line = [&] {
+        out << "    u8\"" << line << "\"\n";
+        line.clear();
+    };
+    for (const char32_t cp : shared) {
+        const bool plain = cp >= 0xA0 && !(cp >= 0xE000 && cp < 0xF900) && cp < 0xF0000 &&
+                           cp != 0xFEFF && !(cp >= 0xFFF0 && cp <= 0xFFFF) &&
+                           !(cp >= 0x300 && cp < 0x370) && !(cp >= 0x2000 && cp < 0x2070);
+        char buf[16];
+        if (plain) {
+            net::append_utf8(line, cp);
+        } else {
+            std::snprintf(buf, sizeof buf, cp < 0x10000 ? "\\u%04X" : "\\U%08X",
+                          static_cast<unsigned>(cp));
+            line += buf;
+        }
+        if (line.size() >= 90) end_line();
+    }
+    if (!line.empty()) end_line();
+    out << "    ;\n\n";
 }
 
 template <typename T, typename F>
@@ -384,9 +441,11 @@ void write(std::ostream& out, const std::vector<table>& tables) {
         rows.push_back("    {\"" + t.name + "\", " + nodes + ", " + roots + ", " + two + ", " +
                        four + ", " + held + ", " + composed + "},\n");
     }
+    write_shared(out);
     out << "constexpr std::array<charset, names.size()> tables = {{\n";
     for (const std::string& row : rows) out << row;
     out << "}};\n\n}  // namespace\n\nstd::span<const charset> all() { return tables; }\n\n"
+        << "std::u8string_view shared_code_points() { return shared_text; }\n\n"
         << "}  // namespace net::charset_tables\n";
 }
 
