@@ -1,7 +1,21 @@
-#include "net/trust_store.h"
+#include "net/tls_trust.h"
 
-#include <curl/curl.h>
+#ifdef _WIN32
+
+namespace net::detail {
+
+// libcurl's Schannel backend trusts Windows' certificate store unless it is given a file.
+CURLcode trust_authorities(CURL* request, const std::string& bundle_path) {
+    if (bundle_path.empty()) return CURLE_OK;
+    return curl_easy_setopt(request, CURLOPT_CAINFO, bundle_path.c_str());
+}
+
+}  // namespace net::detail
+
+#else
+
 #include <openssl/err.h>
+#include <openssl/ssl.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
 
@@ -30,8 +44,7 @@ std::string default_bundle() {
     return path;
 }
 
-}  // namespace
-
+// Never null; owned by the cache, lives until the process ends.
 X509_STORE* trust_store(const std::string& bundle_path) {
     static std::mutex lock;
     static std::map<std::string, owned_store> stores;
@@ -47,4 +60,31 @@ X509_STORE* trust_store(const std::string& bundle_path) {
     return stores.emplace(bundle_path, std::move(store)).first->second.get();
 }
 
+CURLcode use_trust_store(CURL*, void* ssl_ctx, void* store) {
+    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), static_cast<X509_STORE*>(store));
+    return CURLE_OK;
+}
+
+}  // namespace
+
+// libcurl would read the bundle again for every fresh handle: its own CA cache lives in the
+// handle (or multi handle), not the process. So the store is loaded here once and handed to each
+// handshake through libcurl's OpenSSL context callback.
+CURLcode trust_authorities(CURL* request, const std::string& bundle_path) {
+    CURLcode code = curl_easy_setopt(request, CURLOPT_CAINFO, static_cast<char*>(nullptr));
+    if (code == CURLE_OK) {
+        code = curl_easy_setopt(request, CURLOPT_CAPATH, static_cast<char*>(nullptr));
+    }
+    if (code == CURLE_OK) {
+        code = curl_easy_setopt(request, CURLOPT_SSL_CTX_FUNCTION, &use_trust_store);
+    }
+    if (code == CURLE_OK) {
+        code = curl_easy_setopt(request, CURLOPT_SSL_CTX_DATA,
+                                static_cast<void*>(trust_store(bundle_path)));
+    }
+    return code;
+}
+
 }  // namespace net::detail
+
+#endif

@@ -1,14 +1,17 @@
 #pragma once
 
-#include <string>
+// The one place where TLS differs between platforms: which authorities a request trusts.
 
-struct x509_store_st;
+#include <curl/curl.h>
+
+#include <string>
 
 namespace net::detail {
 
-// The trusted authorities of a bundle file, read once per process and per path and shared by
-// every handshake. Empty path: the bundle libcurl would use. A file that cannot be read gives an
-// empty store, which trusts nobody. Never null; owned by the cache, lives until the process ends.
-x509_store_st* trust_store(const std::string& bundle_path);
+// Points a request at the authorities it trusts: those in the bundle file, or for an empty path
+// the system's own (libcurl's default bundle on Linux, Windows' certificate store on Windows).
+// On Linux the bundle is read once per process and path and shared by every handshake; a file
+// that cannot be read trusts nobody. Returns the first option libcurl refused, else CURLE_OK.
+CURLcode trust_authorities(CURL* request, const std::string& bundle_path);
 
 }  // namespace net::detail
