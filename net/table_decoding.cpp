@@ -136,6 +136,10 @@ class converter {
 
   private:
     void put(char32_t cp, std::string& out) {
+        if (c_.held.empty()) {
+            append_utf8(out, cp);
+            return;
+        }
         if (held_ != 0) {
             const composition key{held_, cp, 0, false};
             const auto by_pair = [](const composition& a, const composition& b) {
