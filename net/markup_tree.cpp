@@ -7,6 +7,7 @@
 #include <climits>
 #include <new>
 
+#include "net/ascii.h"
 #include "net/failure.h"
 
 namespace net {
@@ -27,17 +28,15 @@ bool same_name(const xmlChar* node_name, std::string_view name) {
     return node_name && std::string_view(reinterpret_cast<const char*>(node_name)) == name;
 }
 
-bool html_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
-
 bool has_class(xmlNode* node, std::string_view cls) {
     xmlChar* value = xmlGetProp(node, BAD_CAST "class");
     if (!value) return false;
     const std::string_view list(reinterpret_cast<const char*>(value));
     bool found = false;
     for (std::size_t pos = 0; pos < list.size() && !found;) {
-        while (pos < list.size() && html_space(list[pos])) ++pos;
+        while (pos < list.size() && ascii::is_space(list[pos])) ++pos;
         std::size_t end = pos;
-        while (end < list.size() && !html_space(list[end])) ++end;
+        while (end < list.size() && !ascii::is_space(list[end])) ++end;
         found = end > pos && list.substr(pos, end - pos) == cls;
         pos = end;
     }
