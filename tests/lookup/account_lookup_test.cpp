@@ -4,6 +4,7 @@
 
 #include "canned_site.h"
 #include "lookup/failure.h"
+#include "tests/support/expect_failure.h"
 
 namespace {
 
@@ -67,11 +68,11 @@ TEST(AccountOfCharacter, AnswersWithoutAidOrCharidFailAndTheStatusIsNotLookedAt)
                 lookup::account_of_character(lookup::server_table[0], "x", shop, site.fetcher()),
                 c.aid);
         } else {
-            try {
-                lookup::account_of_character(lookup::server_table[0], "x", shop, site.fetcher());
-                ADD_FAILURE() << "no failure";
-            } catch (const lookup::failure& f) {
-                EXPECT_EQ(f.reason, failure_reason::unreadable_page);
+            if (const auto f = test::expect_failure<lookup::failure>([&] {
+                    lookup::account_of_character(lookup::server_table[0], "x", shop,
+                                                 site.fetcher());
+                })) {
+                EXPECT_EQ(f->reason, failure_reason::unreadable_page);
             }
         }
     }
@@ -107,11 +108,10 @@ TEST(CharactersOfAccount, NoItemsIsAnEmptyListAndAnIncompleteItemFails) {
                                "<item><value>1</value><text>a</text></item><item></item>"}) {
         SCOPED_TRACE(answer);
         site.post_answer = {200, answer};
-        try {
-            lookup::characters_of_account(lookup::server_table[0], "1", shop, site.fetcher());
-            ADD_FAILURE() << "no failure";
-        } catch (const lookup::failure& f) {
-            EXPECT_EQ(f.reason, failure_reason::unreadable_page);
+        if (const auto f = test::expect_failure<lookup::failure>([&] {
+                lookup::characters_of_account(lookup::server_table[0], "1", shop, site.fetcher());
+            })) {
+            EXPECT_EQ(f->reason, failure_reason::unreadable_page);
         }
     }
 }

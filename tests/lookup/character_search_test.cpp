@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "canned_site.h"
 #include "lookup/failure.h"
+#include "tests/support/expect_failure.h"
 
 namespace {
 
@@ -61,14 +64,10 @@ struct search_fixture : ::testing::Test {
     lookup::search_result search(const std::string& name = "용사") {
         return lookup::search_characters(first_server, name, base, site.fetcher());
     }
-    failure_reason failed_search(const std::string& name = "용사") {
-        try {
-            search(name);
-        } catch (const lookup::failure& f) {
-            return f.reason;
-        }
-        ADD_FAILURE() << "the search did not fail";
-        return failure_reason::no_match;
+    std::optional<failure_reason> failed_search(const std::string& name = "용사") {
+        const auto f = test::expect_failure<lookup::failure>([&] { return search(name).size(); });
+        if (!f) return std::nullopt;
+        return f->reason;
     }
 };
 
@@ -283,12 +282,9 @@ TEST_F(search_fixture, ErrorStatusesEndTheSearch) {
     for (const long status : {400L, 404L, 500L, 503L, 599L}) {
         SCOPED_TRACE(status);
         serve_search("용사", page({{}}), status);
-        try {
-            search();
-            ADD_FAILURE() << "no failure";
-        } catch (const lookup::failure& f) {
-            EXPECT_EQ(f.reason, failure_reason::http_status);
-            EXPECT_EQ(f.status, status);
+        if (const auto f = test::expect_failure<lookup::failure>([&] { search(); })) {
+            EXPECT_EQ(f->reason, failure_reason::http_status);
+            EXPECT_EQ(f->status, status);
         }
     }
     // Any other final status is read as a page.

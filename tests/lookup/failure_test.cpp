@@ -6,6 +6,7 @@
 
 #include "lookup/account_lookup.h"
 #include "lookup/character_search.h"
+#include "tests/support/expect_failure.h"
 
 namespace {
 
@@ -54,13 +55,11 @@ TEST(LookupFailure, EveryRequestFailureLeavesEachLookupWithItsOwnReasonAndText) 
         for (const row& r : rows) {
             SCOPED_TRACE(std::string(what) + ", reason " +
                          std::to_string(static_cast<int>(r.from)));
-            try {
-                run(failing_with(r.from));
-                ADD_FAILURE() << "no failure";
-            } catch (const lookup::failure& f) {
-                EXPECT_EQ(f.reason, r.to);
-                EXPECT_STREQ(f.what(), "canned");
-                EXPECT_EQ(f.status, 0);
+            if (const auto f =
+                    test::expect_failure<lookup::failure>([&] { run(failing_with(r.from)); })) {
+                EXPECT_EQ(f->reason, r.to);
+                EXPECT_STREQ(f->what(), "canned");
+                EXPECT_EQ(f->status, 0);
             }
         }
     }

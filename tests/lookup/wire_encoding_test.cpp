@@ -14,6 +14,7 @@
 #include "lookup/account_lookup.h"
 #include "lookup/character_search.h"
 #include "lookup/failure.h"
+#include "tests/support/expect_failure.h"
 #include "tests/support/raw_server.h"
 
 namespace {
@@ -144,12 +145,12 @@ TEST(WireEncoding, ANameIsOneValueInTheSearchQuery) {
     for (const std::string& name : awkward_values()) {
         SCOPED_TRACE(name.substr(0, 40));
         const std::size_t before = site.requests().size();
-        try {
-            lookup::search_characters(lookup::server_table[2], name, site.base_url(),
-                                      site.fetcher());
-            ADD_FAILURE() << "the page has no character section";
-        } catch (const lookup::failure& f) {
-            EXPECT_EQ(f.reason, lookup::failure_reason::no_match) << f.what();
+        // The page has no character section, so every search ends in no_match.
+        if (const auto f = test::expect_failure<lookup::failure>([&] {
+                lookup::search_characters(lookup::server_table[2], name, site.base_url(),
+                                          site.fetcher());
+            })) {
+            EXPECT_EQ(f->reason, lookup::failure_reason::no_match) << f->what();
         }
         const std::vector<wire_request> sent = site.requests();
         ASSERT_EQ(sent.size(), before + 1);

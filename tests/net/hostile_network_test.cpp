@@ -11,6 +11,7 @@
 
 #include "net/failure.h"
 #include "net/web_request.h"
+#include "tests/support/expect_failure.h"
 #include "tests/support/gzip.h"
 #include "tests/support/local_server.h"
 #include "tests/support/raw_server.h"
@@ -30,13 +31,13 @@ const std::string chunked_head = "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\
 // The reason a request ends in, or a test failure when it does not fail.
 std::optional<net::failure_reason> reason_of(const std::string& url,
                                              const net::request_options& options) {
-    try {
+    const auto f = test::expect_failure<net::failure>([&] {
         const net::response r = net::get(url, options);
-        ADD_FAILURE() << "no failure; status " << r.status << ", " << r.text.size() << " bytes";
-    } catch (const net::failure& f) {
-        return f.reason;
-    }
-    return std::nullopt;
+        return "status " + std::to_string(r.status) + ", " + std::to_string(r.text.size()) +
+               " bytes";
+    });
+    if (!f) return std::nullopt;
+    return f->reason;
 }
 
 TEST(HostileNetwork, EveryMisbehaviourEndsInItsFailureWithinTheLimits) {
@@ -221,12 +222,10 @@ TEST_F(Redirects, FollowsUpToTheBoundAndNeverLeavesHttp) {
 
     for (const char* path : {"/to-file", "/to-ftp"}) {
         SCOPED_TRACE(path);
-        try {
-            net::get(server.url(path), options);
-            ADD_FAILURE() << "no failure";
-        } catch (const net::failure& f) {
-            EXPECT_EQ(f.reason, net::failure_reason::redirect_refused) << f.what();
-            EXPECT_EQ(std::string(f.what()).find("the secret"), std::string::npos);
+        if (const auto f =
+                test::expect_failure<net::failure>([&] { net::get(server.url(path), options); })) {
+            EXPECT_EQ(f->reason, net::failure_reason::redirect_refused) << f->what();
+            EXPECT_EQ(std::string(f->what()).find("the secret"), std::string::npos);
         }
     }
     EXPECT_EQ(ftp_side.accepted(), 0);

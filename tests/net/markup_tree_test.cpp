@@ -6,6 +6,7 @@
 #include <functional>
 
 #include "net/failure.h"
+#include "tests/support/expect_failure.h"
 
 namespace {
 
@@ -117,11 +118,8 @@ TEST(MarkupTree, QueriesOnWhatIsMissingFailAsAnUnreadablePage) {
     };
     for (const auto& [what, query] : queries) {
         SCOPED_TRACE(what);
-        try {
-            query();
-            ADD_FAILURE() << "no failure";
-        } catch (const net::failure& f) {
-            EXPECT_EQ(f.reason, net::failure_reason::unreadable_page);
+        if (const auto f = test::expect_failure<net::failure>(query)) {
+            EXPECT_EQ(f->reason, net::failure_reason::unreadable_page);
         }
     }
 }

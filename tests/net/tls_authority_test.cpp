@@ -5,6 +5,7 @@
 
 #include "net/failure.h"
 #include "net/web_request.h"
+#include "tests/support/expect_failure.h"
 #include "tests/support/local_server.h"
 #include "tests/support/self_signed.h"
 #include "tests/support/test_authority.h"
@@ -46,11 +47,9 @@ TEST(TlsAuthority, TrustsOnlyWhatItIssuedForThisHostAndTime) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         const test::local_server server(serve_hello, r.cert.cert_file, r.cert.key_file);
-        try {
-            net::get(server.url("/"), trusting);
-            ADD_FAILURE() << "no failure";
-        } catch (const net::failure& f) {
-            EXPECT_EQ(f.reason, net::failure_reason::certificate_not_trusted) << f.what();
+        if (const auto f =
+                test::expect_failure<net::failure>([&] { net::get(server.url("/"), trusting); })) {
+            EXPECT_EQ(f->reason, net::failure_reason::certificate_not_trusted) << f->what();
         }
     }
 }

@@ -13,6 +13,7 @@
 
 #include "net/failure.h"
 #include "net/url_encoding.h"
+#include "tests/support/expect_failure.h"
 #include "tests/support/gzip.h"
 #include "tests/support/local_server.h"
 #include "tests/support/self_signed.h"
@@ -198,11 +199,9 @@ TEST_F(Misbehaving, EndsEachRequestWithTheFittingFailure) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.path);
         const auto start = std::chrono::steady_clock::now();
-        try {
-            net::get(server.url(r.path), options);
-            ADD_FAILURE() << "no failure";
-        } catch (const net::failure& f) {
-            EXPECT_EQ(f.reason, r.reason) << f.what();
+        if (const auto f = test::expect_failure<net::failure>(
+                [&] { net::get(server.url(r.path), options); })) {
+            EXPECT_EQ(f->reason, r.reason) << f->what();
         }
         // Bounded: the stalled one gives up after its one-second limit, long before 20 s.
         EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
@@ -241,11 +240,8 @@ TEST(WebRequestTls, TrustsOnlyTheGivenAuthoritiesForTheirHostName) {
         SCOPED_TRACE(r.what);
         net::request_options options;
         options.ca_bundle = r.bundle;
-        try {
-            net::get(r.url, options);
-            ADD_FAILURE() << "no failure";
-        } catch (const net::failure& f) {
-            EXPECT_EQ(f.reason, net::failure_reason::certificate_not_trusted) << f.what();
+        if (const auto f = test::expect_failure<net::failure>([&] { net::get(r.url, options); })) {
+            EXPECT_EQ(f->reason, net::failure_reason::certificate_not_trusted) << f->what();
         }
     }
 }
@@ -262,11 +258,8 @@ TEST(WebRequestRefused, AClosedPortCannotBeConnectedTo) {
     socklen_t len = sizeof addr;
     ASSERT_EQ(getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len), 0);
     const std::string url = "http://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/";
-    try {
-        net::get(url);
-        ADD_FAILURE() << "no failure";
-    } catch (const net::failure& f) {
-        EXPECT_EQ(f.reason, net::failure_reason::could_not_connect) << f.what();
+    if (const auto f = test::expect_failure<net::failure>([&] { net::get(url); })) {
+        EXPECT_EQ(f->reason, net::failure_reason::could_not_connect) << f->what();
     }
     close(fd);
 }

@@ -8,6 +8,7 @@
 
 #include "standin/character_data.h"
 #include "standin/servers.h"
+#include "tests/support/expect_failure.h"
 
 namespace {
 
@@ -123,11 +124,9 @@ TEST(DataSet, RejectsMalformedOrInconsistentLinesNamingTheLine) {
     };
     for (const bad_case& c : cases) {
         SCOPED_TRACE(c.what);
-        try {
-            standin::parse_characters(good + c.lines, "sample");
-            ADD_FAILURE() << "accepted";
-        } catch (const std::runtime_error& e) {
-            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        if (const auto e = test::expect_failure<std::runtime_error>(
+                [&] { return standin::parse_characters(good + c.lines, "sample").size(); })) {
+            EXPECT_NE(std::string(e->what()).find(c.message), std::string::npos) << e->what();
         }
     }
     // The same name and guild number on another server are another character and guild.
