@@ -75,23 +75,21 @@ class converter {
     explicit converter(std::size_t charset_index)
         : c_(all()[charset_index]), outcomes_(outcomes_of(charset_index)) {}
 
-    void reset() {
-        state_ = 0;
-        held_ = 0;
-    }
-
     // Converts from pos until the end or a sequence that is not a character; pos ends after
-    // what was consumed, as iconv leaves its input pointer.
+    // what was consumed, as iconv leaves its input pointer. The shift state and a letter held
+    // back outlast a stop, so that reading on after a bad sequence goes on as before it.
     stop run(std::string_view bytes, std::size_t& pos, std::string& out) {
         while (pos < bytes.size()) {
             std::uint32_t node = c_.roots[state_];
             std::size_t end = pos;
             std::uint32_t o = 0;
             do {
+                read_ = end - pos;
                 if (end == bytes.size()) return stop::incomplete;
                 o = outcomes_[node * node_size + static_cast<unsigned char>(bytes[end++])];
                 node = value_of(o);
             } while (step_of(o) == step::more);
+            read_ = end - pos;
             const std::uint32_t value = value_of(o);
             switch (step_of(o)) {
                 case step::emit:
@@ -128,10 +126,37 @@ class converter {
         return stop::at_end;
     }
 
-    // Writes what is held back and returns to the initial state.
-    void finish(std::string& out) {
+    // Writes the letter held back for composing, which comes before whatever is read next.
+    void write_held(std::string& out) {
         if (held_ != 0) append_utf8(out, held_);
-        reset();
+        held_ = 0;
+    }
+
+    // Whether the character at the start of rest converts on its own in the current shift
+    // state, in which case the sequence just rejected lay before it and was consumed with the
+    // rejection (glibc's windows-949 does that to some pairs).
+    bool starts_with_a_character(std::string_view rest) const {
+        converter probe = *this;
+        probe.held_ = 0;
+        std::string out;
+        std::size_t pos = 0;
+        probe.run(rest.substr(0, 4), pos, out);
+        return !out.empty();
+    }
+
+    // How many bytes at pos, where the last run stopped without consuming, make up the bad
+    // sequence: one, but in ISO 2022 text a two-byte set's characters are two bytes 0x21 to
+    // 0x7E, and a pair of them that names no character goes as a whole, since dropping only its
+    // first byte would pair off every character after it wrongly.
+    std::size_t bad_length(std::string_view bytes, std::size_t pos) const {
+        const auto graphic = [&](std::size_t i) {
+            const auto c = static_cast<unsigned char>(bytes[i]);
+            return c >= 0x21 && c <= 0x7E;
+        };
+        const bool shifts = c_.roots.size() > 1;
+        return shifts && read_ == 2 && pos + 1 < bytes.size() && graphic(pos) && graphic(pos + 1)
+                   ? 2
+                   : 1;
     }
 
   private:
@@ -189,17 +214,8 @@ class converter {
     const std::vector<std::uint32_t>& outcomes_;
     std::uint32_t state_ = 0;
     char32_t held_ = 0;
+    std::size_t read_ = 0;  // bytes read of the last sequence, the one a stop is at
 };
-
-// Whether the character at the start of rest converts on its own, in which case the sequence the
-// converter just rejected lay before it and was consumed with the rejection.
-bool consumed_the_bad_sequence(std::size_t charset_index, std::string_view rest) {
-    converter probe(charset_index);
-    std::string out;
-    std::size_t pos = 0;
-    probe.run(rest.substr(0, 4), pos, out);
-    return !out.empty();
-}
 
 // Bytes that windows-1252 leaves undefined but browsers pass on as the C1 control of that value.
 bool cp1252_gap(unsigned char c) {
@@ -219,10 +235,10 @@ std::optional<std::string> table_to_utf8(std::string_view bytes, std::string_vie
     std::size_t pos = 0;
     while (pos < bytes.size()) {
         if (cd.run(bytes, pos, out) == stop::at_end) break;
+        cd.write_held(out);
         // A rejection that consumed the sequence leaves pos on what follows it.
-        if (pos == bytes.size() || consumed_the_bad_sequence(index, bytes.substr(pos))) {
+        if (pos == bytes.size() || cd.starts_with_a_character(bytes.substr(pos))) {
             out += replacement_character;
-            cd.reset();
             continue;
         }
         const auto c = static_cast<unsigned char>(bytes[pos]);
@@ -231,10 +247,9 @@ std::optional<std::string> table_to_utf8(std::string_view bytes, std::string_vie
         } else {
             out += replacement_character;
         }
-        ++pos;
-        cd.reset();
+        pos += cd.bad_length(bytes, pos);
     }
-    cd.finish(out);
+    cd.write_held(out);
     return out;
 }
 

@@ -8,8 +8,10 @@ namespace net {
 
 // Converts bytes in a charset of net/charset_tables.h to UTF-8, each sequence that is not a
 // character as U+FFFD (a byte that windows-1252 leaves undefined as the C1 control of its value,
-// as browsers do), exactly as the decoder did through glibc's iconv. Nothing when the charset has
-// no table.
+// as browsers do), as the decoder did through glibc's iconv except that a bad sequence loses
+// nothing around it: a letter held back for composing is written before its U+FFFD, and
+// ISO-2022-JP stays in its shift state, a pair of its two-byte set that names no character
+// being one U+FFFD. Nothing when the charset has no table.
 std::optional<std::string> table_to_utf8(std::string_view bytes, std::string_view charset);
 
 }  // namespace net

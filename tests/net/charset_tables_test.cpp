@@ -2,6 +2,8 @@
 // every byte, every pair and every longer sequence that a charset's characters start with must
 // give the same text, and so must random mixtures of characters, escapes and bad bytes.
 // Regenerating the tables (tools/charset_tables) on a machine whose iconv differs shows here.
+// Where the old decoder lost text after a bad byte (a letter held back for composing, the
+// ISO-2022-JP shift state), iconv_reference.h corrects it as the tables do, and only there.
 
 #include "net/charset_tables.h"
 
@@ -124,10 +126,21 @@ TEST(CharsetTables, EveryLongerSequenceReadsAsIconvReadsIt) {
     }
 }
 
+TEST(CharsetTables, EveryPairInEachShiftStateReadsAsIconvReadsIt) {
+    // ISO-2022-JP after each of its escape sequences: every pair, then a kanji and a byte that
+    // JIS X 0201 Roman reads apart from ASCII, so that the state left after a bad pair shows.
+    comparison c("ISO-2022-JP");
+    for (const std::string escape : {"\x1B(B", "\x1B(J", "\x1B$@", "\x1B$B"}) {
+        for (int a = 0; a < 256; ++a) {
+            for (int b = 0; b < 256; ++b) c.check(escape + byte(a) + byte(b) + "\x30\x21\x5C");
+        }
+    }
+}
+
 TEST(CharsetTables, RandomMixturesReadAsIconvReadsThem) {
-    // Pieces that exercise the converters' states: escapes of ISO-2022-JP, letters and marks
-    // that windows-1255 and -1258 compose, GB18030 four-byte characters, pairs that glibc
-    // consumes when it rejects them, and plain bad bytes.
+    // Pieces that exercise the converters' states: escapes of ISO-2022-JP and a pair its JIS X
+    // 0208 leaves unassigned, letters and marks that windows-1255 and -1258 compose, GB18030
+    // four-byte characters, pairs that glibc consumes when it rejects them, and plain bad bytes.
     const std::vector<std::string> pieces = {
         "A",
         " ",
@@ -141,6 +154,7 @@ TEST(CharsetTables, RandomMixturesReadAsIconvReadsThem) {
         "\x1B(",
         "\x24\x22",
         "\x30\x21",
+        "\x22\x2F",
         "\xE0",
         "\xC7",
         "\xCC",
