@@ -1,0 +1,17 @@
+#pragma once
+// BSD sockets on Windows: Winsock 2 under the POSIX names the tests use.
+
+#ifndef NOMINMAX
+#define NOMINMAX  // std::min and std::max, not the macros
+#endif
+#include <winsock2.h>
+#include <ws2tcpip.h>
+
+#ifndef MSG_NOSIGNAL
+#define MSG_NOSIGNAL 0  // Windows raises no SIGPIPE
+#endif
+#ifndef SHUT_RD
+#define SHUT_RD SD_RECEIVE
+#define SHUT_WR SD_SEND
+#define SHUT_RDWR SD_BOTH
+#endif
