@@ -1,9 +1,12 @@
 // Encoding labels as the WHATWG Encoding Standard resolves them, mapped to glibc iconv names.
+#include "net/charset_labels.h"
+
 #include <algorithm>
 #include <array>
 #include <utility>
 
-#include "net/text_decoding.h"
+#include "net/ascii.h"
+#include "net/charset_tables.h"
 
 namespace net {
 namespace {
@@ -245,7 +248,16 @@ static_assert(std::is_sorted(labels.begin(), labels.end(),
                              }),
               "the label table must stay sorted");
 
-bool blank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+// Every name must be one the decoder can read: one with a table, or a Unicode form it reads
+// itself.
+constexpr bool decodable(std::string_view name) {
+    return name == "UTF-8" || name == "UTF-16LE" || name == "UTF-16BE" ||
+           std::find(charset_tables::names.begin(), charset_tables::names.end(), name) !=
+               charset_tables::names.end();
+}
+static_assert(std::all_of(labels.begin(), labels.end(),
+                          [](const label_entry& e) { return decodable(e.iconv_name); }),
+              "every charset the labels name needs a table");
 
 bool quote(char c) { return c == '"' || c == '\''; }
 
@@ -256,21 +268,13 @@ std::string_view trim(std::string_view s, bool (*drop)(char)) {
 }
 
 std::string_view trim_blank_and_quotes(std::string_view s) {
-    return trim(s, [](char c) { return blank(c) || quote(c); });
-}
-
-std::string ascii_lower(std::string_view s) {
-    std::string out(s);
-    for (char& c : out) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return out;
+    return trim(s, [](char c) { return ascii::is_space(c) || quote(c); });
 }
 
 }  // namespace
 
 std::optional<std::string> iconv_name_for_label(std::string_view label) {
-    const std::string key = ascii_lower(trim_blank_and_quotes(label));
+    const std::string key = ascii::to_lower(trim_blank_and_quotes(label));
     const auto it =
         std::lower_bound(labels.begin(), labels.end(), key,
                          [](const label_entry& e, const std::string& k) { return e.label < k; });
@@ -284,10 +288,10 @@ std::optional<std::string> charset_of_content_type(std::string_view content_type
     while (pos != std::string_view::npos) {
         std::string_view rest = content_type.substr(pos + 1);
         const std::size_t next = rest.find(';');
-        std::string_view param = trim(rest.substr(0, next), blank);
+        std::string_view param = trim(rest.substr(0, next), ascii::is_space);
         const std::size_t eq = param.find('=');
         if (eq != std::string_view::npos &&
-            ascii_lower(trim(param.substr(0, eq), blank)) == "charset") {
+            ascii::to_lower(trim(param.substr(0, eq), ascii::is_space)) == "charset") {
             const std::string_view value = trim_blank_and_quotes(param.substr(eq + 1));
             if (!value.empty()) return std::string(value);
         }

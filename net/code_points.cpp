@@ -3,26 +3,9 @@
 namespace net::code_points {
 namespace {
 
-bool continuation(std::string_view s, std::size_t i) {
-    return i < s.size() && (static_cast<unsigned char>(s[i]) & 0xC0) == 0x80;
-}
-
-// Bytes taken by the code point at pos. A malformed sequence counts as one character per byte,
-// so a cut never lands inside a well-formed character and never reads past the end.
 std::size_t width_at(std::string_view s, std::size_t pos) {
-    const auto lead = static_cast<unsigned char>(s[pos]);
-    std::size_t width = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        width = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        width = 3;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        width = 4;
-    }
-    for (std::size_t k = 1; k < width; ++k) {
-        if (!continuation(s, pos + k)) return 1;
-    }
-    return width;
+    const sequence at = sequence_at(s, pos);
+    return at.well_formed ? at.length : 1;
 }
 
 // Byte offset of code point number index, or s.size() when there are fewer.
@@ -33,6 +16,33 @@ std::size_t offset_of(std::string_view s, std::size_t index) {
 }
 
 }  // namespace
+
+sequence sequence_at(std::string_view s, std::size_t pos) {
+    const auto at = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+    const unsigned char lead = at(pos);
+    if (lead < 0x80) return {1, true};
+    std::size_t need = 0;
+    unsigned char low = 0x80, high = 0xBF;  // range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        need = 1;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        need = 2;
+        if (lead == 0xE0) low = 0xA0;
+        if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        need = 3;
+        if (lead == 0xF0) low = 0x90;
+        if (lead == 0xF4) high = 0x8F;
+    } else {
+        return {1, false};
+    }
+    for (std::size_t k = 1; k <= need; ++k) {
+        const bool ok = pos + k < s.size() && at(pos + k) >= (k == 1 ? low : 0x80) &&
+                        at(pos + k) <= (k == 1 ? high : 0xBF);
+        if (!ok) return {k, false};
+    }
+    return {need + 1, true};
+}
 
 std::size_t length(std::string_view utf8) {
     std::size_t n = 0;

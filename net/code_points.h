@@ -9,6 +9,17 @@
 // is a character outside the Basic Multilingual Plane.
 namespace net::code_points {
 
+// The UTF-8 sequence at pos (pos < size): its length when well-formed, else the length of its
+// maximal ill-formed prefix, at least 1, which a decoder replaces by one U+FFFD as browsers do.
+struct sequence {
+    std::size_t length;
+    bool well_formed;
+};
+sequence sequence_at(std::string_view utf8, std::size_t pos);
+
+// Code points count malformed bytes one each, so a cut never lands inside a well-formed
+// character and never reads past the end.
+
 std::size_t length(std::string_view utf8);
 
 // The code points from position begin up to, not including, end (both clamped to the length).

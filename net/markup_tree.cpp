@@ -6,6 +6,7 @@
 
 #include <climits>
 
+#include "net/ascii.h"
 #include "net/failure.h"
 
 namespace net {
@@ -20,19 +21,15 @@ _xmlNode* require(element e, std::string_view query) {
     return e.node;
 }
 
-char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
 bool same_name(const xmlChar* node_name, std::string_view name) {
     if (!node_name) return false;
     const std::string_view have(reinterpret_cast<const char*>(node_name));
     if (have.size() != name.size()) return false;
     for (std::size_t i = 0; i < have.size(); ++i) {
-        if (lower(have[i]) != lower(name[i])) return false;
+        if (ascii::to_lower(have[i]) != ascii::to_lower(name[i])) return false;
     }
     return true;
 }
-
-bool html_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\f' || c == '\r'; }
 
 bool has_class(xmlNode* node, std::string_view cls) {
     xmlChar* value = xmlGetProp(node, BAD_CAST "class");
@@ -40,9 +37,9 @@ bool has_class(xmlNode* node, std::string_view cls) {
     const std::string_view list(reinterpret_cast<const char*>(value));
     bool found = false;
     for (std::size_t pos = 0; pos < list.size() && !found;) {
-        while (pos < list.size() && html_space(list[pos])) ++pos;
+        while (pos < list.size() && ascii::is_space(list[pos])) ++pos;
         std::size_t end = pos;
-        while (end < list.size() && !html_space(list[end])) ++end;
+        while (end < list.size() && !ascii::is_space(list[end])) ++end;
         found = end > pos && list.substr(pos, end - pos) == cls;
         pos = end;
     }
@@ -78,7 +75,7 @@ void each_descendant(xmlNode* scope, Visit visit) {
 
 std::string lower_copy(std::string_view s) {
     std::string out(s);
-    for (char& c : out) c = lower(c);
+    for (char& c : out) c = ascii::to_lower(c);
     return out;
 }
 

@@ -1,14 +1,13 @@
 #include "net/web_request.h"
 
 #include <curl/curl.h>
-#include <openssl/ssl.h>
 
 #include <memory>
 #include <mutex>
 
 #include "net/failure.h"
 #include "net/text_decoding.h"
-#include "net/trust_store.h"
+#include "net/tls_trust.h"
 
 namespace net {
 namespace {
@@ -50,13 +49,6 @@ std::size_t write_body(char* data, std::size_t size, std::size_t count, void* us
     return n;
 }
 
-// Hands the process-wide store of trusted authorities to this handshake, instead of libcurl
-// reading the bundle file again for every request.
-CURLcode use_trust_store(CURL*, void* ssl_ctx, void* store) {
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), static_cast<X509_STORE*>(store));
-    return CURLE_OK;
-}
-
 easy_handle new_request(const std::string& url, const request_options& options, body_sink& sink,
                         char* error_text) {
     global_init();
@@ -79,10 +71,11 @@ easy_handle new_request(const std::string& url, const request_options& options, 
     set(c, CURLOPT_MAXREDIRS, limits.max_redirects);
     set(c, CURLOPT_SSL_VERIFYPEER, 1L);
     set(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    set(c, CURLOPT_CAINFO, static_cast<char*>(nullptr));
-    set(c, CURLOPT_CAPATH, static_cast<char*>(nullptr));
-    set(c, CURLOPT_SSL_CTX_FUNCTION, &use_trust_store);
-    set(c, CURLOPT_SSL_CTX_DATA, static_cast<void*>(detail::trust_store(options.ca_bundle)));
+    if (const CURLcode code = detail::trust_authorities(c, options.ca_bundle); code != CURLE_OK) {
+        throw failure(
+            failure_reason::could_not_connect,
+            std::string("libcurl refused the trusted authorities: ") + curl_easy_strerror(code));
+    }
     set(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(limits.connect_timeout.count()));
     set(c, CURLOPT_LOW_SPEED_LIMIT, limits.low_speed_bytes);
     set(c, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.low_speed_time.count()));

@@ -1,0 +1,17 @@
+#pragma once
+
+// The one place where TLS differs between platforms: which authorities a request trusts.
+
+#include <curl/curl.h>
+
+#include <string>
+
+namespace net::detail {
+
+// Points a request at the authorities it trusts: those in the bundle file, or for an empty path
+// the system's own (libcurl's default bundle on Linux, Windows' certificate store on Windows).
+// On Linux the bundle is read once per process and path and shared by every handshake; a file
+// that cannot be read trusts nobody. Returns the first option libcurl refused, else CURLE_OK.
+CURLcode trust_authorities(CURL* request, const std::string& bundle_path);
+
+}  // namespace net::detail
