@@ -30,14 +30,19 @@ source_version() {
 # Makes sure the archive's source packages can be fetched: adds deb-src entries mirroring the
 # machine's deb entries when there are none.
 ensure_deb_src() {
-    if apt-cache showsrc curl 2>/dev/null | grep -q '^Package:'; then
+    local known
+    known="$(apt-cache showsrc curl 2>/dev/null || true)"
+    if grep -q '^Package:' <<<"$known"; then
         return
     fi
     local list=/etc/apt/sources.list.d/orlumen-deb-src.sources
     echo "windows: adding deb-src entries ($list) and updating the package lists" >&2
     if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
-        sed -n '/^Types:/s/^Types:.*/Types: deb-src/p; /^Types:/!p' \
-            /etc/apt/sources.list.d/*.sources | $sudo tee "$list" >/dev/null
+        local file
+        for file in /etc/apt/sources.list.d/*.sources; do
+            sed '/^Types:/s/^Types:.*/Types: deb-src/' "$file"
+            echo
+        done | $sudo tee "$list" >/dev/null
     else
         grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
             $sudo tee /etc/apt/sources.list.d/orlumen-deb-src.list >/dev/null
