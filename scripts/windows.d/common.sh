@@ -50,18 +50,29 @@ ensure_deb_src() {
     $sudo apt-get update -q >&2
 }
 
-# Fetches a Debian source package (name, version) into the cache once and unpacks it with the
-# Debian patches applied into $2-dir. Prints the unpacked directory.
+# Fetches a Debian source package (name, version) into the cache once; false when the archive
+# cannot deliver it.
+fetch_source() {
+    local source="$1" version="$2"
+    [ -f "$cache/src/${source}_${version#*:}.dsc" ] && return 0
+    ensure_deb_src
+    (cd "$cache/src" && apt-get source -q --download-only "$source=$version" >&2)
+}
+
+# The versions of a source package the archive lists, newest first.
+available_versions() {
+    ensure_deb_src
+    apt-cache showsrc "$1" | sed -n 's/^Version: //p' | sort -rV
+}
+
+# Fetches a source package (name, version) and unpacks it with the Debian patches applied into
+# the directory named third.
 unpack_source() {
     local source="$1" version="$2" dir="$3"
-    local dsc="$cache/src/${source}_${version#*:}.dsc"
-    if [ ! -f "$dsc" ]; then
-        ensure_deb_src
-        (cd "$cache/src" && apt-get source -q --download-only "$source=$version" >&2)
-    fi
+    fetch_source "$source" "$version" || return 1
     rm -rf "$dir"
     mkdir -p "$(dirname "$dir")"
-    dpkg-source --no-check -x "$dsc" "$dir" >&2
+    dpkg-source --no-check -x "$cache/src/${source}_${version#*:}.dsc" "$dir" >&2
 }
 
 # A stamp names what a prefix was built from; the prefix is reused only while it matches.

@@ -1,6 +1,9 @@
 #pragma once
 // BSD sockets on Windows: Winsock 2 under the POSIX names the tests use.
 
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN  // no <wincrypt.h>, whose X509_NAME macros clash with OpenSSL
+#endif
 #ifndef NOMINMAX
 #define NOMINMAX  // std::min and std::max, not the macros
 #endif
