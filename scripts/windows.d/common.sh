@@ -168,7 +168,7 @@ configure_program() {
     mkdir -p "$build"
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DORLUMEN_WINDOWS_PREFIX="$prefixes" -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_CXX_FLAGS="-idirafter $root/packaging/windows/posix" \
+        -DCMAKE_CXX_FLAGS="-isystem $root/packaging/windows/posix" \
         -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "$@" >"$build/configure.log" 2>&1 || {
         cat "$build/configure.log" >&2
         return 1
