@@ -169,6 +169,7 @@ configure_program() {
     cmake -S "$root" -B "$build" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
         -DORLUMEN_WINDOWS_PREFIX="$prefixes" -DCMAKE_BUILD_TYPE=Release \
         -DCMAKE_CXX_FLAGS="-isystem $root/packaging/windows/posix" \
+        -DCMAKE_CXX_STANDARD_LIBRARIES="-lws2_32 -lkernel32 -luser32 -lgdi32 -lshell32 -lole32 -ladvapi32" \
         -DCMAKE_GTEST_DISCOVER_TESTS_DISCOVERY_MODE=PRE_TEST "$@" >"$build/configure.log" 2>&1 || {
         cat "$build/configure.log" >&2
         return 1
