@@ -18,3 +18,15 @@
 #define SHUT_WR SD_SEND
 #define SHUT_RDWR SD_BOTH
 #endif
+
+// Winsock works only after WSAStartup: once per program, before main, in any program that
+// includes this header.
+namespace posix_on_windows {
+struct winsock_started {
+    winsock_started() {
+        WSADATA data;
+        WSAStartup(MAKEWORD(2, 2), &data);
+    }
+};
+inline const winsock_started winsock;
+}  // namespace posix_on_windows
