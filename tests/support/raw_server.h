@@ -144,7 +144,9 @@ class raw_server {
 
     void accept_loop() {
         for (;;) {
-            pollfd p{listener_.get(), POLLIN, 0};
+            pollfd p{};
+            p.fd = listener_.get();  // a SOCKET on Windows, an int elsewhere
+            p.events = POLLIN;
             const int ready = poll(&p, 1, 20);
             const std::lock_guard<std::mutex> guard(lock_);
             if (stopping_) return;
