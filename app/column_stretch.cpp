@@ -57,11 +57,15 @@ void share(QHeaderView* header, int total, column_state& state) {
 
 }  // namespace
 
-void stretch_columns(QTreeWidget* table, std::vector<int> min_widths) {
+void stretch_columns(QTreeWidget* table, const std::vector<int>& widths,
+                     std::vector<int> min_widths) {
     QHeaderView* header = table->header();
     header->setSectionResizeMode(QHeaderView::Interactive);
     header->setStretchLastSection(false);
+    // The header's own minimum comes from the style and font (wider than 40 px on Windows), so it
+    // is lowered before the starting widths are set, or they would be raised to it.
     header->setMinimumSectionSize(*std::min_element(min_widths.begin(), min_widths.end()));
+    for (int i = 0; i < static_cast<int>(widths.size()); ++i) header->resizeSection(i, widths[i]);
 
     auto state = std::make_shared<column_state>();
     state->min_widths = std::move(min_widths);
