@@ -22,9 +22,16 @@ namespace {
 
 constexpr int visible_rows = 10;
 
+// The row height that the table's own height was made for, kept on the table so that every row
+// a fill adds is that tall.
+constexpr const char* row_height_property = "orlumen_row_height";
+
 // The height of one row in this table's font and style, measured on a row made for the purpose.
+// Its cells hold Hangul as the real rows do: where Hangul comes from a fallback font with taller
+// lines (as on Windows), a row of digits alone would measure too short.
 int row_height(QTreeWidget* table) {
-    auto* probe = new QTreeWidgetItem(table, QStringList{QStringLiteral("0")});
+    auto* probe =
+        new QTreeWidgetItem(table, QStringList{QStringLiteral("0"), QStringLiteral("가")});
     const int height = table->sizeHintForRow(0);
     delete probe;
     return height;
@@ -36,9 +43,10 @@ QTreeWidget* make_table(const std::vector<column_spec>& columns, QWidget* parent
     auto* table = new QTreeWidget(parent);
     table->setColumnCount(static_cast<int>(columns.size()));
     QStringList headings;
-    std::vector<int> min_widths;
+    std::vector<int> widths, min_widths;
     for (const column_spec& c : columns) {
         headings << QString::fromUtf8(c.heading);
+        widths.push_back(c.width);
         min_widths.push_back(c.min_width);
     }
     table->setHeaderLabels(headings);
@@ -57,12 +65,12 @@ QTreeWidget* make_table(const std::vector<column_spec>& columns, QWidget* parent
     header->setDefaultAlignment(Qt::AlignCenter);
     header->setSectionsClickable(false);
     header->setSectionsMovable(false);
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        header->resizeSection(i, columns[i].width);
-    stretch_columns(table, min_widths);
+    stretch_columns(table, widths, min_widths);
 
     const int frame = 2 * table->frameWidth();
-    table->setFixedHeight(header->sizeHint().height() + visible_rows * row_height(table) + frame);
+    const int row = row_height(table);
+    table->setProperty(row_height_property, row);
+    table->setFixedHeight(header->sizeHint().height() + visible_rows * row + frame);
     return table;
 }
 
@@ -71,11 +79,15 @@ QString row_key(int position) { return QString::number(position) + QStringLitera
 void clear(QTreeWidget* table) { table->clear(); }
 
 void fill(QTreeWidget* table, const std::vector<QStringList>& rows) {
+    // A row of Latin text alone would be shorter where Hangul comes from a fallback font with
+    // taller lines, and more than ten rows would show; every row is at least the measured height.
+    const QSize row_size(0, table->property(row_height_property).toInt());
     QList<QTreeWidgetItem*> items;
     items.reserve(static_cast<qsizetype>(rows.size()));
     for (int i = 0; i < static_cast<int>(rows.size()); ++i) {
         auto* item = new QTreeWidgetItem(QStringList{QString::number(i + 1)} + rows[i]);
         item->setData(0, row_key_role, row_key(i));
+        item->setSizeHint(0, row_size);
         for (int c = 0; c < item->columnCount(); ++c) item->setTextAlignment(c, Qt::AlignCenter);
         items << item;
     }

@@ -345,7 +345,10 @@ class window_layout_test : public QObject {
             QTest::qWait(0);
             const int row = table->visualItemRect(table->topLevelItem(0)).height();
             QVERIFY(row > 0);
-            QVERIFY(std::abs(table->viewport()->height() - 10 * row) <= 2);
+            QVERIFY2(std::abs(table->viewport()->height() - 10 * row) <= 2,
+                     qPrintable(QStringLiteral("rows of %1 px in a view %2 px tall")
+                                    .arg(row)
+                                    .arg(table->viewport()->height())));
             QVERIFY(bar->maximum() > 0);
             bar->setValue(bar->maximum());
             QCOMPARE(table->verticalScrollBar()->value(), bar->maximum());
