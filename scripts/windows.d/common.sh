@@ -39,12 +39,15 @@ ensure_deb_src() {
     echo "windows: adding deb-src entries ($list) and updating the package lists" >&2
     if ls /etc/apt/sources.list.d/*.sources >/dev/null 2>&1; then
         local file
+        # Debian's own archive only: a third-party repository may publish no sources, and one
+        # missing index would fail the update.
         for file in /etc/apt/sources.list.d/*.sources; do
+            grep -qE 'debian-archive-keyring|(deb|security)\.debian\.org' "$file" || continue
             sed '/^Types:/s/^Types:.*/Types: deb-src/' "$file"
             echo
         done | $sudo tee "$list" >/dev/null
     else
-        grep -h '^deb ' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
+        grep -hE '^deb .*(deb|security)\.debian\.org' /etc/apt/sources.list | sed 's/^deb /deb-src /' |
             $sudo tee /etc/apt/sources.list.d/orlumen-deb-src.list >/dev/null
     fi
     $sudo apt-get update -q >&2
