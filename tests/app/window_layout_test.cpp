@@ -59,6 +59,19 @@ void fill_rows(QTreeWidget* table, int n) {
     fill(table, rows);
 }
 
+// A window built while the application's font is twice its usual size, so that its bands are
+// taller than the window; the font goes back to usual afterwards.
+template <typename Make>
+std::unique_ptr<main_window> at_large_font(Make make) {
+    const QFont usual = QApplication::font();
+    QFont large = usual;
+    large.setPointSize(usual.pointSize() * 2);
+    QApplication::setFont(large);
+    auto w = make(nowhere());
+    QApplication::setFont(usual);
+    return w;
+}
+
 }  // namespace
 
 class window_layout_test : public QObject {
@@ -139,12 +152,7 @@ class window_layout_test : public QObject {
 
     void a_window_too_short_cuts_the_last_band_instead_of_squeezing() {
         // A large font makes the bands taller than 480 px whatever the platform's metrics.
-        const QFont usual = QApplication::font();
-        QFont large = usual;
-        large.setPointSize(usual.pointSize() * 2);
-        QApplication::setFont(large);
-        const auto w = shown_window();
-        QApplication::setFont(usual);
+        const auto w = at_large_font(shown_window);
         int tall = 0;
         for (QWidget* band : bands_of(*w)) {
             QCOMPARE(band->y(), tall);
@@ -160,12 +168,7 @@ class window_layout_test : public QObject {
     void tab_and_the_wheel_never_move_the_bands() {
         // At a large font the bands are taller than the window, so a lower control lies below its
         // bottom edge; the bands must stay put all the same, whatever has the focus.
-        const QFont usual = QApplication::font();
-        QFont large = usual;
-        large.setPointSize(usual.pointSize() * 2);
-        QApplication::setFont(large);
-        const auto w = active_window();
-        QApplication::setFont(usual);
+        const auto w = at_large_font(active_window);
         const QList<QPoint> places = band_places(*w);
         QCOMPARE(places.front(), w->window->centralWidget()->pos());
         QVERIFY(w->treeview1->mapTo(w->window.get(), QPoint(0, w->treeview1->height())).y() >
