@@ -16,6 +16,7 @@ enum class failure_reason {
     body_too_large,
     transfer_broken,  // the answer ended early or was malformed on the wire
     unreadable_page,  // an element or attribute that the lookup needs is missing
+    stopped,          // the one who waited asked for the request to end
 };
 
 struct failure : std::runtime_error {

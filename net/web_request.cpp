@@ -60,14 +60,18 @@ struct share_free {
 using owned_share = std::unique_ptr<CURLSH, share_free>;
 
 // libcurl locks each kind of shared data on its own; a lock per kind keeps them independent.
-std::array<std::mutex, CURL_LOCK_DATA_LAST> share_locks;
+// The callbacks run inside libcurl's C frames, where no exception may pass: a kind outside the
+// table (which libcurl never gives) takes the last lock rather than throwing.
+std::array<std::mutex, CURL_LOCK_DATA_LAST + 1> share_locks;
 
-void lock_share(CURL*, curl_lock_data data, curl_lock_access, void*) {
-    share_locks.at(static_cast<std::size_t>(data)).lock();
+std::mutex& share_lock(curl_lock_data data) noexcept {
+    const auto kind = static_cast<std::size_t>(data);
+    return share_locks[kind < share_locks.size() ? kind : share_locks.size() - 1];
 }
-void unlock_share(CURL*, curl_lock_data data, void*) {
-    share_locks.at(static_cast<std::size_t>(data)).unlock();
+void lock_share(CURL*, curl_lock_data data, curl_lock_access, void*) noexcept {
+    share_lock(data).lock();
 }
+void unlock_share(CURL*, curl_lock_data data, void*) noexcept { share_lock(data).unlock(); }
 
 template <typename T>
 void set_share(CURLSH* share, CURLSHoption option, T value) {
@@ -143,6 +147,14 @@ easy_handle new_request(const std::string& url, const request_options& options, 
     set(c, CURLOPT_URL, url.c_str());
     set(c, CURLOPT_ERRORBUFFER, error_text);
     set(c, CURLOPT_NOSIGNAL, 1L);
+    // A transfer that ends (its time is up, or it is stopped) while the resolver still waits for
+    // an answer leaves the resolver's thread to finish alone, rather than waiting for it: a name
+    // server that never answers would otherwise hold the request past every deadline.
+    set(c, CURLOPT_QUICK_EXIT, 1L);
+    // HTTP/1.1 on every platform, set rather than left to each build's libcurl (Linux's speaks
+    // HTTP/2 over https, the Windows build has no HTTP/2): with a fresh connection per request,
+    // HTTP/2's multiplexing has nothing to share, and both platforms then read the same answers.
+    set(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
     // Every request stands alone: its own connection and handshake, no cookie engine.
     set(c, CURLOPT_FORBID_REUSE, 1L);
     set(c, CURLOPT_FRESH_CONNECT, 1L);
@@ -222,8 +234,61 @@ failure_reason reason_for(CURL* c, CURLcode code, const body_sink& sink, const c
     }
 }
 
-response perform(CURL* c, const body_sink& sink, const char* error_text) {
-    const CURLcode code = curl_easy_perform(c);
+struct multi_free {
+    void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
+};
+using multi_handle = std::unique_ptr<CURLM, multi_free>;
+
+void check_multi(CURLMcode code, const char* what) {
+    if (code == CURLM_OK) return;
+    if (code == CURLM_OUT_OF_MEMORY) throw std::bad_alloc();
+    throw std::logic_error(std::string(what) + ": " + curl_multi_strerror(code));
+}
+
+// The easy handle on a multi handle for as long as this lives: libcurl wants it taken off
+// before either is cleaned up.
+struct attached_transfer {
+    attached_transfer(CURLM* m, CURL* c) : multi(m), easy(c) {
+        check_multi(curl_multi_add_handle(multi, easy), "curl_multi_add_handle failed");
+    }
+    ~attached_transfer() { curl_multi_remove_handle(multi, easy); }
+    attached_transfer(const attached_transfer&) = delete;
+    attached_transfer& operator=(const attached_transfer&) = delete;
+    CURLM* multi;
+    CURL* easy;
+};
+
+void check_still_wanted(const while_waiting& waiting, deadline until) {
+    if (waiting && !waiting()) throw failure(failure_reason::stopped, "the request was stopped");
+    // libcurl's own timeout ends the transfer first; this holds even where it could not.
+    if (clock::now() >= until) throw failure(failure_reason::timed_out, "the run's time was up");
+}
+
+// Runs the transfer to its end on this thread, waiting on its sockets in slices of at most
+// wait_slice and asking `waiting` between them whether to go on.
+CURLcode transfer(CURL* c, const while_waiting& waiting, deadline until) {
+    const multi_handle multi(curl_multi_init());
+    if (!multi) throw std::bad_alloc();
+    const attached_transfer attached(multi.get(), c);
+    for (;;) {
+        check_still_wanted(waiting, until);
+        int running = 0;
+        check_multi(curl_multi_perform(multi.get(), &running), "curl_multi_perform failed");
+        if (running == 0) break;
+        check_multi(
+            curl_multi_poll(multi.get(), nullptr, 0, static_cast<int>(wait_slice.count()), nullptr),
+            "curl_multi_poll failed");
+    }
+    int queued = 0;
+    while (const CURLMsg* message = curl_multi_info_read(multi.get(), &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == c) return message->data.result;
+    }
+    throw std::logic_error("libcurl ended a transfer without its result");
+}
+
+response perform(CURL* c, const body_sink& sink, const char* error_text,
+                 const while_waiting& waiting, deadline until) {
+    const CURLcode code = transfer(c, waiting, until);
     if (code != CURLE_OK) {
         std::string detail = curl_easy_strerror(code);
         if (error_text[0] != '\0') detail += std::string(": ") + error_text;
@@ -246,15 +311,17 @@ void append(header_list& list, const std::string& line) {
 
 }  // namespace
 
-response get(const std::string& url, const request_options& options, deadline until) {
+response get(const std::string& url, const request_options& options, deadline until,
+             const while_waiting& waiting) {
     body_sink sink;
     char error_text[CURL_ERROR_SIZE] = {};
     const easy_handle handle = new_request(url, options, until, sink, error_text);
-    return perform(handle.get(), sink, error_text);
+    return perform(handle.get(), sink, error_text, waiting, until);
 }
 
 response post(const std::string& url, const std::string& body, const std::string& content_type,
-              const std::string& extra_header, const request_options& options, deadline until) {
+              const std::string& extra_header, const request_options& options, deadline until,
+              const while_waiting& waiting) {
     body_sink sink;
     char error_text[CURL_ERROR_SIZE] = {};
     header_list headers(nullptr, &curl_slist_free_all);  // outlives the handle that points at it
@@ -266,7 +333,7 @@ response post(const std::string& url, const std::string& body, const std::string
     set(c, CURLOPT_HTTPHEADER, headers.get());
     set(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body.size()));
     set(c, CURLOPT_POSTFIELDS, body.c_str());
-    return perform(c, sink, error_text);
+    return perform(c, sink, error_text, waiting, until);
 }
 
 void prepare_requests(const request_options& options) {

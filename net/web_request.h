@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <string>
 
 namespace net {
@@ -27,6 +28,12 @@ struct request_limits {
     long max_redirects = 10;
 };
 
+// What the thread that makes a request does while the request waits on the network: called
+// between waits of at most wait_slice, and once before the request goes out. Returning false ends
+// the request at once as failure_reason::stopped. Empty: the request only waits.
+using while_waiting = std::function<bool()>;
+inline constexpr std::chrono::milliseconds wait_slice{20};
+
 struct request_options {
     std::string ca_bundle;  // file of trusted authorities; empty means the system's own
     request_limits limits;
@@ -41,16 +48,17 @@ struct response {
 // verified, redirects followed only to http and https, and a request that began over https only
 // to https. Only the resolver's answers are shared between requests, for as long as libcurl's
 // DNS cache keeps them. A request ends by its deadline or its own request_timeout, whichever
-// comes first; one whose deadline has passed fails without reaching the network. Throws
-// net::failure.
+// comes first, whatever the network does (a resolver that never answers included); one whose
+// deadline has passed fails without reaching the network. While it waits, `waiting` is called as
+// while_waiting says. Throws net::failure.
 response get(const std::string& url, const request_options& options = {},
-             deadline until = no_deadline);
+             deadline until = no_deadline, const while_waiting& waiting = {});
 
 // POST of an already-encoded form body with the given content type and one extra header line
 // ("Name: value"; empty for none).
 response post(const std::string& url, const std::string& body, const std::string& content_type,
               const std::string& extra_header, const request_options& options = {},
-              deadline until = no_deadline);
+              deadline until = no_deadline, const while_waiting& waiting = {});
 
 // The request layer's one-time set-up (libcurl, the TLS library, the trusted authorities for
 // these options, the resolver share) paid now, without reaching the network.
