@@ -7,6 +7,7 @@
 #include <mutex>
 #include <set>
 #include <stdexcept>
+#include <thread>
 
 #include "net/failure.h"
 #include "net/url_encoding.h"
@@ -62,6 +63,10 @@ class WebRequest : public testing::Test {
         });
         s.Get("/korean", [](const httplib::Request&, httplib::Response& res) {
             res.set_content("\x8C\x63\xC7\xD1", "text/html; charset=euc-kr");  // 똠한 in CP949
+        });
+        s.Get("/slow", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(2500ms);
+            res.set_content("late", "text/plain");
         });
         s.Get("/gzip", [](const httplib::Request&, httplib::Response& res) {
             res.set_header("Content-Encoding", "gzip");
@@ -126,6 +131,32 @@ TEST_F(WebRequest, ReturnsTheFinalStatusAndDecodedText) {
         EXPECT_EQ(got.status, r.status);
         EXPECT_EQ(got.text, r.text);
     }
+}
+
+TEST_F(WebRequest, HandsTheThreadBackWhileItWaitsAndStopsWhenAsked) {
+    int turns = 0;
+    const net::response r =
+        net::get(server.url("/slow"), {}, net::no_deadline, [&] { return ++turns > 0; });
+    EXPECT_EQ(r.text, "late");
+    // 2.5 s of waiting in slices of 20 ms: many turns, however loaded the machine.
+    EXPECT_GT(turns, 10);
+
+    const auto start = net::clock::now();
+    const auto stopped = test::expect_failure<net::failure>([&] {
+        net::get(server.url("/slow"), {}, net::no_deadline,
+                 [&] { return net::clock::now() - start < 200ms; });
+    });
+    ASSERT_TRUE(stopped);
+    EXPECT_EQ(stopped->reason, net::failure_reason::stopped) << stopped->what();
+    EXPECT_LT(net::clock::now() - start, 2000ms) << "the stop waited for the answer";
+
+    // Asked to stop before it goes out, a request never reaches the server.
+    log.requests.clear();
+    const auto never = test::expect_failure<net::failure>(
+        [&] { net::get(server.url("/echo"), {}, net::no_deadline, [] { return false; }); });
+    ASSERT_TRUE(never);
+    EXPECT_EQ(never->reason, net::failure_reason::stopped);
+    EXPECT_TRUE(log.requests.empty());
 }
 
 TEST_F(WebRequest, EveryRequestHasItsOwnConnectionAndNoCookies) {
