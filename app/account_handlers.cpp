@@ -22,23 +22,27 @@ void clicked_aid(main_window& w) {
     const std::optional<QString> selected_name = tables::selected_cell(w.treeview, 1);
     if (!selected_name) return;
     // Finding the account and listing it are one run, over by one deadline.
-    const lookup::site run = lookup::web_run(w.site);
-    const bool found = run_lookup(w.status_line, lookup_kind::account_of_character, [&] {
+    window_run run(w);
+    const bool found = run_lookup(run, lookup_kind::account_of_character, [&] {
         const std::string selected_aid =
-            lookup::account_of_character(run, chosen_server(w), selected_name->toStdString());
+            lookup::account_of_character(run.site, chosen_server(w), selected_name->toStdString());
         w.entry_aid->setText(QString::fromStdString(selected_aid));
     });
-    if (found) list_account(w, run);
+    if (found) list_account(run);
 }
 
-void btn_aid_act(main_window& w) { list_account(w, lookup::web_run(w.site)); }
+void btn_aid_act(main_window& w) {
+    window_run run(w);
+    list_account(run);
+}
 
-void list_account(main_window& w, const lookup::site& run) {
-    run_lookup(w.status_line, lookup_kind::account_listing, [&] {
+void list_account(window_run& run) {
+    main_window& w = run.w;
+    run_lookup(run, lookup_kind::account_listing, [&] {
         tables::clear(w.treeview1);
         const lookup::server_entry& server = chosen_server(w);
         const std::string aid = w.entry_aid->text().toStdString();
-        const lookup::account_result rows = lookup::characters_of_account(run, server, aid);
+        const lookup::account_result rows = lookup::characters_of_account(run.site, server, aid);
         tables::fill(w.treeview1, rows, cells);
         show_status(w.status_line, success_status(lookup_kind::account_listing, rows.size()));
     });

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QObject>
 #include <functional>
@@ -33,4 +34,18 @@ struct event_gate : QObject {
     bool eventFilter(QObject*, QEvent* event) override { return take_(event); }
 
     std::function<bool(QEvent*)> take_;
+};
+
+// Shows every event that reaches any object of the program, and the object it is for, to a
+// function before that object sees it; where the function returns true, the object never sees
+// the event. Watches for as long as it lives.
+struct application_gate : QObject {
+    explicit application_gate(std::function<bool(QObject*, QEvent*)> take)
+        : take_(std::move(take)) {
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject* target, QEvent* event) override { return take_(target, event); }
+
+    std::function<bool(QObject*, QEvent*)> take_;
 };

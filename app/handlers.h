@@ -1,12 +1,12 @@
 #pragma once
 
 struct main_window;
-namespace lookup {
-struct site;
-}
+struct window_run;
 
 // Each handler's run ends by a deadline of its own (the site settings' run_timeout), its
-// requests included; a run that calls another handler hands it what time is left.
+// requests included; a run that calls another handler hands it what time is left. While a run
+// waits on the network the window lives on, and Escape or closing the window stops the run
+// (window_run).
 
 // The character search: fills the results table for the name field on the chosen server.
 void btn_event(main_window& w);
@@ -20,4 +20,4 @@ void btn_aid_act(main_window& w);
 
 // btn_aid_act's listing as part of a run that has already begun, within what time it has left:
 // clicked_aid lists the account it found this way.
-void list_account(main_window& w, const lookup::site& run);
+void list_account(window_run& run);

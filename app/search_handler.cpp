@@ -20,12 +20,15 @@ QStringList cells(const lookup::character_row& row) {
 }  // namespace
 
 void btn_event(main_window& w) {
-    const lookup::site run = lookup::web_run(w.site);
-    run_lookup(w.status_line, lookup_kind::character_search, [&] {
+    window_run run(w);
+    run.site.guild_pages_read = [&w](std::size_t read, std::size_t needed) {
+        if (needed > 0) show_progress(w.status_line, guild_pages_status(read, needed));
+    };
+    run_lookup(run, lookup_kind::character_search, [&] {
         tables::clear(w.treeview);
         const lookup::server_entry& server = chosen_server(w);
         const std::string search_char = w.search_entry->text().toStdString();
-        const lookup::search_result rows = lookup::search_characters(run, server, search_char);
+        const lookup::search_result rows = lookup::search_characters(run.site, server, search_char);
         tables::fill(w.treeview, rows, cells);
         show_status(w.status_line, success_status(lookup_kind::character_search, rows.size()));
     });

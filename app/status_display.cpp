@@ -1,6 +1,7 @@
 #include "app/status_display.h"
 
 #include <QAccessible>
+#include <QSignalBlocker>
 #include <QStatusBar>
 
 void name_status_line_by_its_message(QStatusBar* status_line) {
@@ -19,4 +20,10 @@ void show_status(QStatusBar* status_line, const QString& message) {
         QAccessibleEvent told(status_line, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&told);
     }
+}
+
+void show_progress(QStatusBar* status_line, const QString& message) {
+    // The name follows the message through messageChanged, which stays silent here.
+    const QSignalBlocker quiet(status_line);
+    status_line->showMessage(message);
 }

@@ -7,6 +7,11 @@ class QString;
 // reader reads the message and hears each new one as a change of that name.
 void name_status_line_by_its_message(QStatusBar* status_line);
 
-// Shows how a lookup ended on the status line. The same message as before is told to screen
-// readers again, since it is news of another lookup; the status bar itself signals only changes.
+// Shows how far a running lookup has got, for the eye only: screen readers hear that a lookup
+// began and how it ended, not each step between, so the accessible name keeps what it was.
+void show_progress(QStatusBar* status_line, const QString& message);
+
+// Shows that a lookup began, or how it ended, on the status line. The same message as before is
+// told to screen readers again, since it is news of another lookup; the status bar itself signals
+// only changes.
 void show_status(QStatusBar* status_line, const QString& message);

@@ -35,6 +35,8 @@ QString reason_text(lookup_kind kind, const net::failure& why) {
             return kind == lookup_kind::account_of_character
                        ? QStringLiteral("이 캐릭터의 계정을 찾지 못했습니다.")
                        : QStringLiteral("페이지를 읽을 수 없습니다 (필요한 항목이 없습니다).");
+        case failure_reason::stopped:
+            return QStringLiteral("중지했습니다.");
     }
     return {};
 }
@@ -55,6 +57,25 @@ QString failed(lookup_kind kind, const QString& reason) {
 
 }  // namespace
 
+QString start_status(lookup_kind kind) {
+    switch (kind) {
+        case lookup_kind::character_search:
+            return QStringLiteral("캐릭터 검색 중…");
+        case lookup_kind::account_of_character:
+            return QStringLiteral("계정 찾는 중…");
+        case lookup_kind::account_listing:
+            return QStringLiteral("계정 조회 중…");
+    }
+    return {};
+}
+
+QString guild_pages_status(std::size_t read, std::size_t needed) {
+    return QStringLiteral("%1 길드 페이지 %2/%3")
+        .arg(start_status(lookup_kind::character_search))
+        .arg(read)
+        .arg(needed);
+}
+
 QString success_status(lookup_kind kind, std::size_t rows) {
     return QStringLiteral("%1: 캐릭터 %2명을 찾았습니다.").arg(prefix(kind)).arg(rows);
 }
@@ -67,6 +88,9 @@ QString failure_status(lookup_kind kind, const lookup::failure& why) {
 }
 
 QString failure_status(lookup_kind kind, const net::failure& why) {
+    // Stopped by the user, which is no failure of the site's.
+    if (why.reason == net::failure_reason::stopped)
+        return QStringLiteral("%1: %2").arg(prefix(kind), reason_text(kind, why));
     return failed(kind, reason_text(kind, why));
 }
 

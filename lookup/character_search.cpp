@@ -28,6 +28,17 @@ std::string status_from_guild_page(const net::document& page) {
     return net::text(net::find_first(entry, "em"));
 }
 
+// How many guild pages the sections will ask for, for telling how far the search has got. It
+// fails on nothing: a section that the search cannot read ends the search when its turn comes.
+std::size_t guild_pages_needed(const std::vector<net::element>& sections) {
+    std::size_t needed = 0;
+    for (const net::element section : sections) {
+        const std::vector<net::element> cells = net::find_all(section, "dd");
+        if (cells.size() > 2 && net::find_first(cells[2], "a")) ++needed;
+    }
+    return needed;
+}
+
 }  // namespace
 
 std::string search_page_url(const std::string& base_url, int server_number,
@@ -76,6 +87,9 @@ search_result search_characters(const site& where, const server_entry& server,
         net::find_all(net::root(tree), "section", "characterInfo");
     if (characters.empty()) throw failure(failure_reason::no_match, "no character section");
     const std::string first_character_name = net::text(net::find_first(characters.front(), "h1"));
+    const std::size_t guild_pages = where.guild_pages_read ? guild_pages_needed(characters) : 0;
+    std::size_t guild_pages_read = 0;
+    if (where.guild_pages_read) where.guild_pages_read(guild_pages_read, guild_pages);
 
     search_result rows;
     rows.reserve(characters.size());
@@ -95,6 +109,7 @@ search_result search_characters(const site& where, const server_entry& server,
                 guild_page_url(community_base_url, server_select, values.guild_id, values.c_code));
             require_success(guild_page);
             row.on_off = status_from_guild_page(net::parse_html(guild_page.text));
+            if (where.guild_pages_read) where.guild_pages_read(++guild_pages_read, guild_pages);
         } else if (row.name == first_character_name) {
             row.on_off = cp::slice(net::text(net::at(ems, 0)), 5);
         } else {

@@ -10,19 +10,23 @@ site_settings default_settings() {
     return s;
 }
 
-site web_run(const site_settings& settings) {
+site web_run(const site_settings& settings, net::while_waiting waiting) {
     const net::request_options options = settings.options;
     const net::deadline until = net::clock::now() + settings.run_timeout;
     return {
         settings.community_base_url,
         settings.shop_endpoint_url,
         {
-            [options, until](const std::string& url) { return net::get(url, options, until); },
-            [options, until](const std::string& url, const std::string& body,
-                             const std::string& content_type, const std::string& extra_header) {
-                return net::post(url, body, content_type, extra_header, options, until);
+            [options, until, waiting](const std::string& url) {
+                return net::get(url, options, until, waiting);
+            },
+            [options, until, waiting](const std::string& url, const std::string& body,
+                                      const std::string& content_type,
+                                      const std::string& extra_header) {
+                return net::post(url, body, content_type, extra_header, options, until, waiting);
             },
         },
+        {},
     };
 }
 

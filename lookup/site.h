@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -21,6 +22,9 @@ struct site {
     std::string community_base_url;  // scheme, host and optional port, no trailing slash
     std::string shop_endpoint_url;
     fetcher fetch;
+    // Told as a search goes: how many of the guild pages its characters need have been read, from
+    // 0 once the search page is in. Optional.
+    std::function<void(std::size_t read, std::size_t needed)> guild_pages_read;
 };
 
 // How the program reaches the real site: the build-time settings in the program, servers of
@@ -38,7 +42,8 @@ struct site_settings {
 site_settings default_settings();
 
 // The site as one handler run reaches it: net::get and net::post with the settings' options,
-// every request over by the run's deadline, which starts now.
-site web_run(const site_settings& settings);
+// every request over by the run's deadline, which starts now, and each calling `waiting` while
+// it waits on the network (see net::while_waiting).
+site web_run(const site_settings& settings, net::while_waiting waiting = {});
 
 }  // namespace lookup

@@ -105,6 +105,29 @@ TEST_F(search_fixture, ReadsEveryFieldOfEverySectionInPageOrder) {
     EXPECT_EQ(rows[1].on_off, "접속중");
 }
 
+TEST_F(search_fixture, TellsHowManyOfTheGuildPagesItNeedsAreRead) {
+    // Two of three characters in guilds; a section too short to read counts none and ends the
+    // search only when its turn comes, after the guild page before it.
+    serve_search("용사", page({{.guild_cell = guild_cell("1", "2")},
+                               {.name = "둘"},
+                               {.name = "셋", .guild_cell = guild_cell("3", "4")}}));
+    serve_guild("1", "2", member("mine", "a"));
+    serve_guild("3", "4", member("mine", "b"));
+    std::vector<std::pair<std::size_t, std::size_t>> told;
+    lookup::site where = site.at(base);
+    where.guild_pages_read = [&](std::size_t read, std::size_t needed) {
+        told.emplace_back(read, needed);
+    };
+    EXPECT_EQ(lookup::search_characters(where, first_server, "용사").size(), 3u);
+    EXPECT_EQ(told, (decltype(told){{0, 2}, {1, 2}, {2, 2}}));
+
+    serve_search("짧은", page({{.guild_cell = guild_cell("1", "2")}}) +
+                             "<section class=\"characterInfo\"><h1>짧은</h1></section>");
+    told.clear();
+    EXPECT_THROW(lookup::search_characters(where, first_server, "짧은"), net::failure);
+    EXPECT_EQ(told, (decltype(told){{0, 1}, {1, 1}}));
+}
+
 TEST_F(search_fixture, StatusOfACharacterWithoutAGuild) {
     struct status_case {
         const char* what;

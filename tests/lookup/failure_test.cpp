@@ -40,7 +40,7 @@ TEST(LookupFailure, EveryRequestFailurePassesThroughEachLookupAsItWas) {
         for (const failure_reason why : reasons) {
             SCOPED_TRACE(std::string(what) + ", reason " + std::to_string(static_cast<int>(why)));
             const lookup::site failing{"http://community.test", "http://shop.test",
-                                       failing_with(why)};
+                                       failing_with(why), {}};
             if (const auto f = test::expect_failure<net::failure>([&] { run(failing); })) {
                 EXPECT_EQ(f->reason, why);
                 EXPECT_STREQ(f->what(), "canned");

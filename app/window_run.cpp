@@ -1,0 +1,96 @@
+#include "app/window_run.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMainWindow>
+#include <QMouseEvent>
+
+#include "app/event_hook.h"
+#include "app/main_window.h"
+
+namespace {
+
+// What a person does with the mouse, keyboard, pen, touch or drag and drop.
+bool is_input(QEvent::Type type) {
+    switch (type) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseMove:
+        case QEvent::NonClientAreaMouseButtonPress:
+        case QEvent::NonClientAreaMouseButtonRelease:
+        case QEvent::NonClientAreaMouseButtonDblClick:
+        case QEvent::NonClientAreaMouseMove:
+        case QEvent::Wheel:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::InputMethod:
+        case QEvent::ContextMenu:
+        case QEvent::TouchBegin:
+        case QEvent::TouchUpdate:
+        case QEvent::TouchEnd:
+        case QEvent::TouchCancel:
+        case QEvent::TabletPress:
+        case QEvent::TabletMove:
+        case QEvent::TabletRelease:
+        case QEvent::DragEnter:
+        case QEvent::DragMove:
+        case QEvent::DragLeave:
+        case QEvent::Drop:
+        case QEvent::Gesture:
+        case QEvent::NativeGesture:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Decides each event that reaches any object of the program during the run: true drops it.
+bool take_during_run(window_run& run, QObject* target, QEvent* event,
+                     Qt::MouseButtons& held_at_start) {
+    if (event->type() == QEvent::Close && target == run.w.window.get()) {
+        run.stop_asked = run.close_asked = true;
+        event->ignore();  // the window stays until the run has ended, and then closes
+        return true;
+    }
+    if (!is_input(event->type())) return false;
+    if (event->type() == QEvent::KeyPress &&
+        static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape)
+        run.stop_asked = true;
+    // A button that was down when the run began is let up, so that the control it pressed is
+    // not left thinking it is still held; the release chooses nothing.
+    if (event->type() == QEvent::MouseButtonRelease) {
+        const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
+        if (held_at_start & button) {
+            if (target->isWidgetType()) held_at_start &= ~button;
+            return false;
+        }
+    }
+    return true;
+}
+
+// The window's turn between two waits on the network: everything the window system has sent is
+// handled, input through the gate. Returns whether the run goes on.
+bool serve_window(const window_run& run) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    return !run.stop_asked;
+}
+
+}  // namespace
+
+window_run::window_run(main_window& window) : w(window) {
+    input_gate = std::make_unique<application_gate>(
+        [this, held = QGuiApplication::mouseButtons()](QObject* target, QEvent* event) mutable {
+            return take_during_run(*this, target, event, held);
+        });
+    site = lookup::web_run(w.site, [this] { return serve_window(*this); });
+}
+
+window_run::~window_run() {
+    input_gate.reset();
+    if (close_asked) w.window->close();
+}

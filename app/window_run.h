@@ -1,0 +1,31 @@
+#pragma once
+
+#include <memory>
+
+#include "app/busy_cursor.h"
+#include "lookup/site.h"
+
+struct main_window;
+class QObject;
+
+// One handler's run as the window lives through it. While the run's requests wait on the
+// network, the window goes on handling what the window system sends (painting, exposure, the
+// desktop's pings, the accessibility bus), and nothing the user does acts, except Escape, which
+// stops the run, and closing the window, which stops it and closes the window once the run is
+// over. Input meanwhile is dropped, not kept for later: it would act on tables that changed
+// under it. The busy cursor shows throughout.
+struct window_run {
+    explicit window_run(main_window& w);
+    // Carries out a close that was asked for during the run.
+    ~window_run();
+    window_run(const window_run&) = delete;
+    window_run& operator=(const window_run&) = delete;
+
+    main_window& w;
+    bool stop_asked = false;   // Escape, or the window closed
+    bool close_asked = false;  // the window closed
+    bool start_told = false;   // the run's first lookup has told the status line that it began
+    const busy_cursor busy;
+    std::unique_ptr<QObject> input_gate;
+    lookup::site site;  // the run's requests, with its deadline and this window's waiting
+};
