@@ -6,13 +6,13 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
-#include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "app/handlers.h"
 #include "broken_site.h"
 #include "gui_site.h"
+#include "slow_site.h"
 #include "table_reading.h"
 
 namespace {
@@ -23,27 +23,6 @@ const QString search_timed_out =
     QStringLiteral("캐릭터 검색 실패: 서버가 제때 응답하지 않았습니다.");
 const QString listing_timed_out =
     QStringLiteral("계정 조회 실패: 서버가 제때 응답하지 않았습니다.");
-
-// The stand-in, with every answer on one path held back for `delay` before it is given.
-struct slow_site {
-    explicit slow_site(std::string slow_path)
-        : site(
-              [this, path = std::move(slow_path)](const httplib::Request& req, httplib::Response&) {
-                  if (req.path == path) std::this_thread::sleep_for(delay.load());
-                  return false;  // the stand-in answers
-              }) {}
-
-    // Each request well within its own limit; only the run's deadline can end the run.
-    lookup::site_settings with_run_timeout(std::chrono::milliseconds run) const {
-        lookup::site_settings s = site.where();
-        s.options.limits.request_timeout = 10s;
-        s.run_timeout = run;
-        return s;
-    }
-
-    std::atomic<std::chrono::milliseconds> delay{0ms};
-    gui_site site;
-};
 
 }  // namespace
 
