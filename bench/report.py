@@ -1,14 +1,15 @@
 #!/usr/bin/env python3
 """Prints the benchmark figures beside their floors and targets.
 
-Usage: report.py BENCH_JSON WINDOW_START_TXT [NETSIM_JSONL]
+Usage: report.py BENCH_JSON WINDOW_START_TXT [NETSIM_JSONL...]
 
 BENCH_JSON is Google Benchmark's JSON output with aggregates; each figure is the median of its
 repetitions. WINDOW_START_TXT holds one line per separate start of the window: milliseconds from
 main() to the window shown, the whole process's wall milliseconds, and peak resident megabytes.
-NETSIM_JSONL holds the timed runs on the simulated network, one JSON object a line, as
-bench/netsim/run writes them; their medians are printed and written into BENCH_JSON under
-"simulated_network", beside Google Benchmark's own "benchmarks".
+Each NETSIM_JSONL holds the timed runs on the simulated network at one round trip, one JSON
+object a line, as bench/netsim/run writes them; their medians are printed and written into
+BENCH_JSON under "simulated_network", one entry per round trip, beside Google Benchmark's own
+"benchmarks".
 """
 
 import json
@@ -46,6 +47,8 @@ def read_starts(path):
 # The search's target on the simulated network: the window's search, the first of a process
 # included, within this factor of fresh connections with one shared name lookup.
 NETSIM_TARGET = 1.05
+# The window's event loop turns at least this often while a lookup waits on the network.
+TURN_GAP_TARGET_MS = 50
 
 
 def read_netsim(path):
@@ -70,24 +73,32 @@ def read_netsim(path):
 
 
 def netsim_medians(runs):
-    """Each figure's median milliseconds, median resolver queries and number of runs."""
-    return {
-        name: {
+    """Each figure's median milliseconds, median resolver queries and number of runs, and for
+    the window the longest gap between two turns of its event loop in any run."""
+    figures = {}
+    for name, entries in sorted(runs.items()):
+        figure = {
             "median_ms": statistics.median(r["ms"] for r in entries),
             "resolver_queries": statistics.median(sum(r["queries"].values()) for r in entries),
             "runs": len(entries),
         }
-        for name, entries in sorted(runs.items())
-    }
+        gaps = [r["longest_turn_gap_ms"] for r in entries if "longest_turn_gap_ms" in r]
+        if gaps:
+            figure["longest_turn_gap_ms"] = max(gaps)
+        figures[name] = figure
+    return figures
 
 
-def report_netsim(json_path, netsim_path):
+def report_netsim(netsim_path):
+    """Prints one round trip's figures and gives them as bench.json keeps them."""
     settings, runs = read_netsim(netsim_path)
     figures = netsim_medians(runs)
     print(f"\nSimulated network: {settings.get('round_trip_ms', '?')} ms round trip, the resolver "
-          "one round trip away, medians:")
-    print(f"  {'':<44} {'ms':>9} {'floor':>9} {'limit':>9} {'/ limit':>8} {'queries':>8}")
+          "one round trip away, medians (gap: the longest the window's event loop did not turn):")
+    print(f"  {'':<44} {'ms':>9} {'floor':>9} {'limit':>9} {'/ limit':>8} {'queries':>8} "
+          f"{'gap ms':>7}")
     targets = {}
+    gaps = {}
     for what, label in (("search", "20-character search (21 GETs)"),
                         ("account", "account lookup (2 POSTs)")):
         for scheme in ("http", "https"):
@@ -106,11 +117,15 @@ def report_netsim(json_path, netsim_path):
                 ratio = fig["median_ms"] / limit["median_ms"] if limit else None
                 if name.startswith("window_") and ratio is not None:
                     ratios.append(ratio)
+                gap = fig.get("longest_turn_gap_ms")
+                if gap is not None:
+                    gaps[f"{what}/{scheme}"] = max(gap, gaps.get(f"{what}/{scheme}", 0))
                 print(f"    {row:<42} {fig['median_ms']:9.1f} "
                       f"{floor['median_ms'] if floor else float('nan'):9.1f} "
                       f"{limit['median_ms'] if limit else float('nan'):9.1f} "
                       f"{ratio if ratio is not None else float('nan'):7.2f}x "
-                      f"{fig['resolver_queries']:8g}")
+                      f"{fig['resolver_queries']:8g} "
+                      f"{gap if gap is not None else float('nan'):7.1f}")
             if what == "search":
                 met = len(ratios) == 2 and max(ratios) <= NETSIM_TARGET
                 targets[scheme] = {"worst_ratio_to_limit": max(ratios) if ratios else None,
@@ -120,18 +135,26 @@ def report_netsim(json_path, netsim_path):
         shown = f"{worst:.2f}x" if worst is not None else "not measured"
         print(f"  {scheme}: the window's search <= {NETSIM_TARGET}x the limit, first search "
               f"included: {shown}, {'met' if t['met'] else 'NOT met'}")
+    gap_met = bool(gaps) and max(gaps.values()) <= TURN_GAP_TARGET_MS
+    if gaps:
+        print(f"  the window's event loop turns at least every {TURN_GAP_TARGET_MS} ms while it "
+              f"waits: longest gap {max(gaps.values()):.1f} ms, {'met' if gap_met else 'NOT met'}")
+    return {**settings, "target_ratio_to_limit": NETSIM_TARGET, "search_targets": targets,
+            "turn_gap_target_ms": TURN_GAP_TARGET_MS, "longest_turn_gaps_ms": gaps,
+            "turn_gap_met": gap_met, "figures": figures}
 
-    # Beside Google Benchmark's figures in the same file, so that one file holds them all.
+
+def write_netsim(json_path, entries):
+    """Beside Google Benchmark's figures in the same file, so that one file holds them all."""
     with open(json_path, encoding="utf-8") as f:
         merged = json.load(f)
-    merged["simulated_network"] = {**settings, "target_ratio_to_limit": NETSIM_TARGET,
-                                   "search_targets": targets, "figures": figures}
+    merged["simulated_network"] = entries
     with open(json_path, "w", encoding="utf-8") as f:
         json.dump(merged, f, indent=2, ensure_ascii=False)
         f.write("\n")
 
 
-def main(json_path, starts_path, netsim_path=None):
+def main(json_path, starts_path, *netsim_paths):
     ms = read_medians(json_path)
     label_width = 58
     shown = set()
@@ -229,12 +252,12 @@ def main(json_path, starts_path, netsim_path=None):
               f"{statistics.median(rss):8.1f} MB (largest {max(rss):.1f})")
         under("start to window, whole process, largest", max(wall), 300, "ms")
         under("peak memory, largest", max(rss), 80, "MB")
-    if netsim_path:
-        report_netsim(json_path, netsim_path)
+    if netsim_paths:
+        write_netsim(json_path, [report_netsim(path) for path in netsim_paths])
     print(f"\nFigures: {json_path}")
 
 
 if __name__ == "__main__":
-    if len(sys.argv) not in (3, 4):
+    if len(sys.argv) < 3:
         sys.exit(__doc__)
     main(*sys.argv[1:])

@@ -10,8 +10,10 @@
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QStatusBar>
+#include <QTimer>
 #include <QTreeWidget>
 #include <QWindow>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <exception>
@@ -30,20 +32,46 @@
 
 namespace {
 
+using std::chrono::steady_clock;
+using milliseconds = std::chrono::duration<double, std::milli>;
+
+// The longest time between two turns of the event loop while it lives, the first turn counted
+// from its start and its end from the last turn: a timer of no interval fires at every turn.
+struct turn_watch {
+    turn_watch() : last(steady_clock::now()) {
+        QObject::connect(&ticker, &QTimer::timeout, [this] { turned(); });
+        ticker.start(0);
+    }
+    void turned() {
+        const auto now = steady_clock::now();
+        longest = std::max(longest, milliseconds(now - last));
+        last = now;
+    }
+    double longest_ms() {
+        turned();
+        return longest.count();
+    }
+    QTimer ticker;
+    steady_clock::time_point last;
+    milliseconds longest{0};
+};
+
 // Times one lookup and prints it, or throws when it did not find what the data holds, so that a
 // failed lookup is never reported as a fast one.
 template <typename Lookup, typename Found>
 void time_run(main_window& w, const netsim::run_plan& plan, const char* figure, int run,
               Lookup lookup, Found found) {
     const netsim::query_counts before = netsim::read_counts(plan.counts_file);
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = steady_clock::now();
+    turn_watch turns;
     lookup();
-    const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+    const double longest_gap = turns.longest_ms();
+    const milliseconds took = steady_clock::now() - start;
     const netsim::query_counts after = netsim::read_counts(plan.counts_file);
     if (!found())
         throw std::runtime_error(std::string(figure) + " run " + std::to_string(run) +
                                  " failed: " + w.status_line->currentMessage().toStdString());
-    netsim::print_run(figure, plan, run, took.count(), before, after);
+    netsim::print_run(figure, plan, run, took.count(), before, after, longest_gap);
     // What a user's next click would find: the window repainted.
     QCoreApplication::processEvents();
 }
