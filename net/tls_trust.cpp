@@ -152,6 +152,9 @@ X509_STORE* trust_store(const std::string& bundle_path) {
     const std::string file = bundle_path.empty() ? default_bundle() : bundle_path;
     // A failed load leaves the store empty: every peer then fails verification, as it should.
     if (X509_STORE_load_file(store.get(), file.c_str()) != 1) ERR_clear_error();
+    // As libcurl sets up its own store: a trusted certificate that is not self-signed (an
+    // intermediate authority) ends a chain too, as Windows' verification lets it.
+    if (X509_STORE_set_flags(store.get(), X509_V_FLAG_PARTIAL_CHAIN) != 1) throw std::bad_alloc();
     return stores.emplace(bundle_path, std::move(store)).first->second.get();
 }
 

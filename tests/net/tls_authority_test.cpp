@@ -55,3 +55,15 @@ TEST(TlsAuthority, TrustsOnlyWhatItIssuedForThisHostAndTime) {
 }
 
 }  // namespace
+
+// A bundle may hold an intermediate authority, or the server's own certificate, without the root
+// above it: what it holds is trusted as the end of the chain, on every platform.
+TEST(TlsAuthority, TrustsACertificateOfTheBundleThatIsNotARoot) {
+    test::test_authority authority;
+    const test::test_authority::issued leaf = authority.issue("DNS:localhost");
+    net::request_options trusting;
+    trusting.ca_bundle = leaf.cert_file;  // the issued certificate alone, not its authority
+    const test::local_server server(serve_hello, leaf.cert_file, leaf.key_file);
+    const net::response r = net::get(server.url("/"), trusting);
+    EXPECT_EQ(r.text, "hello");
+}
