@@ -5,6 +5,7 @@
 
 #include "net/ascii.h"
 #include "net/code_points.h"
+#include "net/mime_type.h"
 #include "net/table_decoding.h"
 #include "net/utf16_decoding.h"
 #include "net/utf8_writing.h"
@@ -120,9 +121,7 @@ std::string to_utf8(std::string_view bytes, std::string_view encoding) {
 
 std::string decode_body(std::string_view bytes, std::string_view content_type) {
     if (auto bom = charset_from_bom(bytes)) return to_utf8(bytes, *bom);
-    if (auto label = charset_of_content_type(content_type)) {
-        if (auto name = encoding_for_label(*label)) return to_utf8(bytes, *name);
-    }
+    if (auto name = encoding_of_content_type(content_type)) return to_utf8(bytes, *name);
     if (auto name = charset_from_meta(bytes)) return to_utf8(bytes, *name);
     if (valid_utf8(bytes)) return std::string(bytes);
     return to_utf8(bytes, "EUC-KR");

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "net/mime_type.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -17,9 +19,13 @@ TEST(CharsetLabels, ResolvesAsBrowsersDo) {
     };
     const row rows[] = {
         {"euc-kr", "EUC-KR"},
-        {" \"EUC-KR\" ", "EUC-KR"},
-        {"'KS_C_5601-1987'", "EUC-KR"},
+        {" EUC-KR ", "EUC-KR"},
+        {"KS_C_5601-1987", "EUC-KR"},
         {"\t\nwindows-949\f\r", "EUC-KR"},
+        // Quotes are part of the label, which then names nothing.
+        {" \"EUC-KR\" ", std::nullopt},
+        {"'KS_C_5601-1987'", std::nullopt},
+        {"\vEUC-KR", std::nullopt},
         {"Latin1", "windows-1252"},
         {"us-ascii", "windows-1252"},
         {"UTF8", "UTF-8"},
@@ -103,7 +109,9 @@ TEST(CharsetLabels, ReadsTheCharsetParameterOfAContentType) {
     const row rows[] = {
         {"text/html; charset=EUC-KR", "EUC-KR"},
         {"text/html;charset=\"utf-8\"", "utf-8"},
-        {"text/html; q=1; Charset = ks_c_5601-1987 ", "ks_c_5601-1987"},
+        {"text/html; q=1; Charset= ks_c_5601-1987 ", " ks_c_5601-1987"},
+        // A space before '=' belongs to the name, so this is no charset parameter.
+        {"text/html; q=1; Charset = ks_c_5601-1987 ", std::nullopt},
         {"text/html", std::nullopt},
         {"text/html; charset=", std::nullopt},
         {"", std::nullopt},
