@@ -174,7 +174,7 @@ std::optional<std::string_view> encoding_of_meta_content(std::string_view conten
         pos = static_cast<std::size_t>(at - content.begin()) + word.size();
         while (pos < content.size() && ascii::is_space(content[pos])) ++pos;
         if (pos < content.size() && content[pos] == '=') break;
-        // Not "charset=": look again from the byte after it.
+        // Not "charset=": look again from the byte that is not the '='.
     }
     ++pos;
     while (pos < content.size() && ascii::is_space(content[pos])) ++pos;
