@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <utility>
 
 #include "net/ascii.h"
@@ -266,45 +267,21 @@ static_assert(std::all_of(labels.begin(), labels.end(),
                           [](const label_entry& e) { return decodable(e.encoding); }),
               "every encoding the labels name needs a decoder");
 
-bool quote(char c) { return c == '"' || c == '\''; }
-
-std::string_view trim(std::string_view s, bool (*drop)(char)) {
-    while (!s.empty() && drop(s.front())) s.remove_prefix(1);
-    while (!s.empty() && drop(s.back())) s.remove_suffix(1);
+std::string_view trim_ascii_space(std::string_view s) {
+    while (!s.empty() && ascii::is_space(s.front())) s.remove_prefix(1);
+    while (!s.empty() && ascii::is_space(s.back())) s.remove_suffix(1);
     return s;
-}
-
-std::string_view trim_blank_and_quotes(std::string_view s) {
-    return trim(s, [](char c) { return ascii::is_space(c) || quote(c); });
 }
 
 }  // namespace
 
 std::optional<std::string_view> encoding_for_label(std::string_view label) {
-    const std::string key = ascii::to_lower(trim_blank_and_quotes(label));
+    const std::string key = ascii::to_lower(trim_ascii_space(label));
     const auto it =
         std::lower_bound(labels.begin(), labels.end(), key,
                          [](const label_entry& e, const std::string& k) { return e.label < k; });
     if (it == labels.end() || it->label != key) return std::nullopt;
     return it->encoding;
-}
-
-std::optional<std::string> charset_of_content_type(std::string_view content_type) {
-    // Parameters follow the media type, each "name=value" after a ';'.
-    std::size_t pos = content_type.find(';');
-    while (pos != std::string_view::npos) {
-        std::string_view rest = content_type.substr(pos + 1);
-        const std::size_t next = rest.find(';');
-        std::string_view param = trim(rest.substr(0, next), ascii::is_space);
-        const std::size_t eq = param.find('=');
-        if (eq != std::string_view::npos &&
-            ascii::to_lower(trim(param.substr(0, eq), ascii::is_space)) == "charset") {
-            const std::string_view value = trim_blank_and_quotes(param.substr(eq + 1));
-            if (!value.empty()) return std::string(value);
-        }
-        pos = next == std::string_view::npos ? next : pos + 1 + next;
-    }
-    return std::nullopt;
 }
 
 }  // namespace net

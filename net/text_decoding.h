@@ -7,11 +7,12 @@
 
 namespace net {
 
-// Decodes a response body to UTF-8. The charset is taken from, in order: a byte-order mark, the
-// Content-Type charset, a <meta> charset in the first 1024 bytes, UTF-8 when the bytes are valid
-// UTF-8, else windows-949 (the standard's EUC-KR). Labels are the WHATWG Encoding Standard's, and
-// unknown ones fall through to the next rule. Invalid bytes become U+FFFD as the standard's
-// decoders give them; this never fails.
+// Decodes a response body to UTF-8, choosing the encoding as browsers do, in order: a byte-order
+// mark; the charset of the Content-Type header's MIME type (net/mime_type.h); the prescan of the
+// first 1024 bytes for a <meta> or XML declaration (net/meta_prescan.h); UTF-8 when the bytes are
+// valid UTF-8, else windows-949 (the standard's EUC-KR). Labels are the WHATWG Encoding Standard's,
+// and an unknown one falls through to the next rule. Invalid bytes become U+FFFD as the
+// standard's decoders give them; this never fails.
 std::string decode_body(std::string_view bytes, std::string_view content_type);
 
 // Converts bytes in the given encoding, named as encoding_for_label names it, to UTF-8, invalid

@@ -6,6 +6,7 @@
 #include <cstdlib>
 
 #include "net/code_points.h"
+#include "net/mime_type.h"
 #include "net/text_decoding.h"
 #include "tests/fuzz/fuzz_input.h"
 
@@ -25,10 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = net::decode_body(body, content_type);
     if (!well_formed_utf8(text)) std::abort();
     net::code_points::length(text);
-    if (const auto label = net::charset_of_content_type(content_type)) {
-        if (const auto name = net::encoding_for_label(*label)) {
-            if (!well_formed_utf8(net::to_utf8(body, *name))) std::abort();
-        }
+    if (const auto name = net::encoding_of_content_type(content_type)) {
+        if (!well_formed_utf8(net::to_utf8(body, *name))) std::abort();
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "net/mime_type.h"
+
 namespace {
 
 using namespace std::string_literals;
@@ -17,9 +19,13 @@ TEST(CharsetLabels, ResolvesAsBrowsersDo) {
     };
     const row rows[] = {
         {"euc-kr", "EUC-KR"},
-        {" \"EUC-KR\" ", "EUC-KR"},
-        {"'KS_C_5601-1987'", "EUC-KR"},
+        {" EUC-KR ", "EUC-KR"},
+        {"KS_C_5601-1987", "EUC-KR"},
         {"\t\nwindows-949\f\r", "EUC-KR"},
+        // Quotes are part of the label, which then names nothing.
+        {" \"EUC-KR\" ", std::nullopt},
+        {"'KS_C_5601-1987'", std::nullopt},
+        {"\vEUC-KR", std::nullopt},
         {"Latin1", "windows-1252"},
         {"us-ascii", "windows-1252"},
         {"UTF8", "UTF-8"},
@@ -103,7 +109,9 @@ TEST(CharsetLabels, ReadsTheCharsetParameterOfAContentType) {
     const row rows[] = {
         {"text/html; charset=EUC-KR", "EUC-KR"},
         {"text/html;charset=\"utf-8\"", "utf-8"},
-        {"text/html; q=1; Charset = ks_c_5601-1987 ", "ks_c_5601-1987"},
+        {"text/html; q=1; Charset= ks_c_5601-1987 ", " ks_c_5601-1987"},
+        // A space before '=' belongs to the name, so this is no charset parameter.
+        {"text/html; q=1; Charset = ks_c_5601-1987 ", std::nullopt},
         {"text/html", std::nullopt},
         {"text/html; charset=", std::nullopt},
         {"", std::nullopt},
@@ -153,6 +161,66 @@ TEST(DecodeBody, PicksTheCharsetInOrderAndReplacesBadBytes) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.what);
         EXPECT_EQ(net::decode_body(r.bytes, r.content_type), r.expected);
+    }
+}
+
+// Which encoding a browser reads a page in, for Content-Type headers and declarations in the page
+// that are easy to misread. Each page ends in bytes that every candidate reads differently, and
+// that are not UTF-8, so an ignored declaration leaves the page to windows-949.
+TEST(DecodeBody, ChoosesTheEncodingABrowserChooses) {
+    const std::string sample = "\x82\xA0\xB0\xA1\xC7\xD1";
+    const std::string_view candidates[] = {"EUC-KR",       "Shift_JIS", "GBK",
+                                           "windows-1252", "UTF-8",     "UTF-16LE"};
+    for (const std::string_view a : candidates) {
+        for (const std::string_view b : candidates) {
+            if (a != b) {
+                ASSERT_NE(net::to_utf8(sample, a), net::to_utf8(sample, b)) << a << " " << b;
+            }
+        }
+    }
+    struct row {
+        std::string content_type, head;
+        std::string_view encoding;
+    };
+    const std::string cut_meta = "<meta charset=shift_jis>";
+    const std::string at_limit = std::string(1024 - cut_meta.size(), ' ') + cut_meta;
+    const row rows[] = {
+        // The header's MIME type and its charset parameter.
+        {"text/html; charset=shift_jis", "", "Shift_JIS"},
+        {"text/html; charset='shift_jis'", "", "EUC-KR"},
+        {"text/html; charset =shift_jis", "", "EUC-KR"},
+        {"; charset=shift_jis", "", "EUC-KR"},
+        {"text/html; charset=\";charset=shift_jis\"", "", "EUC-KR"},
+        {"text/html; charset=\"shift\\_jis\"", "", "Shift_JIS"},
+        {"text/html; charset=x-bad; charset=shift_jis", "", "EUC-KR"},
+        {"text/plain;charset=gbk, text/html", "", "EUC-KR"},
+        {"text/html;charset=gbk;a=b, text/html;x=y", "", "GBK"},
+        {"text/html;charset=gbk, text/html;charset=shift_jis", "", "Shift_JIS"},
+        // The header before the page, and the page when the header names nothing known.
+        {"text/html; charset=shift_jis", "<meta charset=gbk>", "Shift_JIS"},
+        {"text/html; charset=x-bad", "<meta charset=gbk>", "GBK"},
+        // <meta> in the first 1024 bytes.
+        {"text/html", "<meta content=\"charset=shift_jis\">", "EUC-KR"},
+        {"text/html", "<meta name=description content=\"a charset=shift_jis page\">", "EUC-KR"},
+        {"text/html", "<meta http-equiv=content-type content=\"text/html;charset=shift_jis\">",
+         "Shift_JIS"},
+        {"text/html", "<!--><meta charset=shift_jis>", "Shift_JIS"},
+        {"text/html", "<meta content='charset=gbk' http-equiv=content-type charset=shift_jis>",
+         "Shift_JIS"},
+        {"text/html", "<meta charset=gbk charset=shift_jis>", "GBK"},
+        {"text/html", "<meta charset='shift_jis><meta charset=gbk>", "EUC-KR"},
+        {"text/html", at_limit, "Shift_JIS"},
+        {"text/html", " " + at_limit, "EUC-KR"},
+        {"text/html", "<meta charset=utf-16le>", "UTF-8"},
+        {"text/html", "<meta charset=x-user-defined>", "windows-1252"},
+        // XML declarations.
+        {"text/xml", "<\0?\0x\0m\0l\0 \0?\0>\0"s, "UTF-16LE"},
+        {"text/xml", "<?xml version=\"1.0\" encoding=\"shift_jis\"?>", "Shift_JIS"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.content_type + " | " + r.head.substr(0, 80));
+        const std::string bytes = r.head + sample;
+        EXPECT_EQ(net::decode_body(bytes, r.content_type), net::to_utf8(bytes, r.encoding));
     }
 }
 
