@@ -8,6 +8,7 @@
 #include <mutex>
 #include <new>
 #include <stdexcept>
+#include <string_view>
 
 #include "net/ascii.h"
 #include "net/certificate_refusal.h"
@@ -123,7 +124,41 @@ struct body_sink {
     std::string bytes;
     std::size_t cap = 0;
     bool over_cap = false;
+    // Every Content-Type line of the answer, joined as a browser combines a repeated header;
+    // libcurl itself gives only the last. Cleared when a redirect's answer gives way to the next.
+    std::string content_type;
+    bool has_content_type = false;
 };
+
+// One header line of an answer, in libcurl's C frames: nothing may be thrown from here.
+std::size_t read_header(char* data, std::size_t size, std::size_t count, void* user) noexcept {
+    auto* sink = static_cast<body_sink*>(user);
+    const std::size_t n = size * count;
+    std::string_view line(data, n);
+    try {
+        if (line.substr(0, 5) == "HTTP/") {  // a status line: another answer begins
+            sink->content_type.clear();
+            sink->has_content_type = false;
+            return n;
+        }
+        constexpr std::string_view name = "content-type:";
+        if (line.size() < name.size() ||
+            ascii::to_lower(std::string(line.substr(0, name.size()))) != name)
+            return n;
+        line.remove_prefix(name.size());
+        const auto is_http_space = [](char c) {
+            return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+        };
+        while (!line.empty() && is_http_space(line.front())) line.remove_prefix(1);
+        while (!line.empty() && is_http_space(line.back())) line.remove_suffix(1);
+        if (sink->has_content_type) sink->content_type += ", ";
+        sink->content_type += line;
+        sink->has_content_type = true;
+        return n;
+    } catch (...) {
+        return 0;  // out of memory: libcurl ends the transfer
+    }
+}
 
 std::size_t write_body(char* data, std::size_t size, std::size_t count, void* user) {
     auto* sink = static_cast<body_sink*>(user);
@@ -184,6 +219,8 @@ easy_handle new_request(const std::string& url, const request_options& options, 
     sink.cap = limits.max_body_bytes;
     set(c, CURLOPT_WRITEFUNCTION, &write_body);
     set(c, CURLOPT_WRITEDATA, static_cast<void*>(&sink));
+    set(c, CURLOPT_HEADERFUNCTION, &read_header);
+    set(c, CURLOPT_HEADERDATA, static_cast<void*>(&sink));
     return handle;
 }
 
@@ -294,11 +331,9 @@ response perform(CURL* c, const body_sink& sink, const char* error_text,
         if (error_text[0] != '\0') detail += std::string(": ") + error_text;
         throw failure(reason_for(c, code, sink, error_text), detail);
     }
-    char* content_type = nullptr;  // of the final answer, after any redirects
-    get_info(c, CURLINFO_CONTENT_TYPE, &content_type);
     response r;
     r.status = info_long(c, CURLINFO_RESPONSE_CODE);
-    r.text = decode_body(sink.bytes, content_type ? content_type : "");
+    r.text = decode_body(sink.bytes, sink.content_type);  // of the final answer
     return r;
 }
 

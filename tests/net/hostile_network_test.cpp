@@ -237,6 +237,12 @@ TEST(HostileNetwork, ReadsGzipInChunksAndDecodesWhateverTheLabelSays) {
         {"a label the bytes contradict",
          "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: 4\r\n\r\n",
          "a\xC7\xD1z", "a" + fffd + fffd + "z"},
+        // A repeated header is read as one, as a browser combines it: the charset of the first
+        // line holds for the same type on the second.
+        {"two Content-Type lines",
+         "HTTP/1.1 200 OK\r\nContent-Type: text/html;charset=gbk\r\nContent-Type: "
+         "text/html\r\nContent-Length: 2\r\n\r\n",
+         "\xD6\xD0", "中"},
         {"bytes invalid in the declared charset",
          "HTTP/1.1 200 OK\r\nContent-Type: text/html; charset=euc-kr\r\nContent-Length: 6\r\n\r\n",
          "a\xFF\xC7\xD1\x80z", "a" + fffd + "한" + fffd + "z"},
