@@ -32,7 +32,7 @@ struct request_limits {
 // between waits of at most wait_slice, and once before the request goes out. Returning false ends
 // the request at once as failure_reason::stopped. Empty: the request only waits.
 using while_waiting = std::function<bool()>;
-inline constexpr std::chrono::milliseconds wait_slice{20};
+inline constexpr std::chrono::milliseconds wait_slice{10};
 
 struct request_options {
     std::string ca_bundle;  // file of trusted authorities; empty means the system's own

@@ -138,7 +138,7 @@ TEST_F(WebRequest, HandsTheThreadBackWhileItWaitsAndStopsWhenAsked) {
     const net::response r =
         net::get(server.url("/slow"), {}, net::no_deadline, [&] { return ++turns > 0; });
     EXPECT_EQ(r.text, "late");
-    // 2.5 s of waiting in slices of 20 ms: many turns, however loaded the machine.
+    // 2.5 s of waiting in slices of 10 ms: many turns, however loaded the machine.
     EXPECT_GT(turns, 10);
 
     const auto start = net::clock::now();
