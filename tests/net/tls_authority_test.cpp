@@ -56,13 +56,14 @@ TEST(TlsAuthority, TrustsOnlyWhatItIssuedForThisHostAndTime) {
 
 }  // namespace
 
-// A bundle may hold an intermediate authority, or the server's own certificate, without the root
-// above it: what it holds is trusted as the end of the chain, on every platform.
-TEST(TlsAuthority, TrustsACertificateOfTheBundleThatIsNotARoot) {
-    test::test_authority authority;
-    const test::test_authority::issued leaf = authority.issue("DNS:localhost");
+// A bundle may hold an intermediate authority without the root above it: what it holds ends the
+// chain, on every platform.
+TEST(TlsAuthority, TrustsAnIntermediateAuthorityOfTheBundleWithoutItsRoot) {
+    const test::test_authority root;
+    test::test_authority intermediate(&root);
+    const test::test_authority::issued leaf = intermediate.issue("DNS:localhost");
     net::request_options trusting;
-    trusting.ca_bundle = leaf.cert_file;  // the issued certificate alone, not its authority
+    trusting.ca_bundle = intermediate.cert_file;  // not the root's
     const test::local_server server(serve_hello, leaf.cert_file, leaf.key_file);
     const net::response r = net::get(server.url("/"), trusting);
     EXPECT_EQ(r.text, "hello");

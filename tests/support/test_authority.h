@@ -25,12 +25,18 @@ class test_authority {
         std::string cert_file, key_file;
     };
 
-    test_authority() : key_(new_key()), cert_(X509_new(), &X509_free) {
+    // A root authority, signed by itself; or, given a parent, an intermediate authority that the
+    // parent issued: the servers it issues for send its certificate after their own, as servers
+    // send their chain.
+    explicit test_authority(const test_authority* parent = nullptr)
+        : key_(new_key()), cert_(X509_new(), &X509_free), intermediate_(parent != nullptr) {
         if (!cert_) throw std::runtime_error("test_authority: out of memory");
-        fill(cert_.get(), "orlumen test authority", cert_.get(), key_.get(), -3600, 24 * 3600);
-        add_extension(cert_.get(), cert_.get(), NID_basic_constraints, "critical,CA:TRUE");
-        add_extension(cert_.get(), cert_.get(), NID_key_usage, "critical,keyCertSign,cRLSign");
-        sign(cert_.get(), key_.get());
+        X509* issuer = parent ? parent->cert_.get() : cert_.get();
+        fill(cert_.get(), parent ? "orlumen test intermediate" : "orlumen test authority", issuer,
+             key_.get(), -3600, 24 * 3600);
+        add_extension(cert_.get(), issuer, NID_basic_constraints, "critical,CA:TRUE");
+        add_extension(cert_.get(), issuer, NID_key_usage, "critical,keyCertSign,cRLSign");
+        sign(cert_.get(), parent ? parent->key_.get() : key_.get());
         cert_file = folder_.file("authority.pem");
         write_cert(cert_file, cert_.get());
     }
@@ -52,7 +58,10 @@ class test_authority {
         sign(cert.get(), key_.get());
         const std::string stem = "server" + std::to_string(++serial_);
         issued out{folder_.file(stem + ".pem"), folder_.file(stem + ".key")};
-        write_cert(out.cert_file, cert.get());
+        write(out.cert_file, [&](FILE* f) {
+            return PEM_write_X509(f, cert.get()) &&
+                   (!intermediate_ || PEM_write_X509(f, cert_.get()));
+        });
         write(out.key_file, [&](FILE* f) {
             return PEM_write_PrivateKey(f, key.get(), nullptr, nullptr, 0, nullptr, nullptr);
         });
@@ -112,6 +121,7 @@ class test_authority {
     temporary_folder folder_{"orlumen-ca-"};
     std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key_;
     std::unique_ptr<X509, decltype(&X509_free)> cert_;
+    bool intermediate_ = false;
     long serial_ = 0;
 };
 
