@@ -9,6 +9,9 @@
 #include "tests/support/local_server.h"
 #include "tests/support/self_signed.h"
 #include "tests/support/test_authority.h"
+#ifdef _WIN32
+#include "user_root_store.h"
+#endif
 
 namespace {
 
@@ -59,6 +62,12 @@ TEST(TlsAuthority, TrustsOnlyWhatItIssuedForThisHostAndTime) {
 // A bundle may hold an intermediate authority without the root above it: what it holds ends the
 // chain, on every platform.
 TEST(TlsAuthority, TrustsAnIntermediateAuthorityOfTheBundleWithoutItsRoot) {
+#ifdef _WIN32
+    // libcurl asks Windows (8 and later) to take an authority of the bundle as the end of a chain;
+    // Wine's chain engine does not, and reports the chain partial.
+    if (test::running_under_wine())
+        GTEST_SKIP() << "Wine's chain engine ends chains only at a root";
+#endif
     const test::test_authority root;
     test::test_authority intermediate(&root);
     const test::test_authority::issued leaf = intermediate.issue("DNS:localhost");
