@@ -5,17 +5,17 @@
 
 namespace net {
 
-// Why a request or a markup query failed: the request layer raises the network reasons, the
-// markup queries raise unreadable_page.
+// Why a request, a parse or a markup query failed: the request layer raises the network reasons,
+// the parser unreadable_page and timed_out, the markup queries unreadable_page.
 enum class failure_reason {
     could_not_connect,        // name not resolved, connection refused or reset before an answer
-    timed_out,                // no connection in time, or the transfer stalled
+    timed_out,                // no connection in time, a stalled transfer, a deadline passed
     certificate_not_trusted,  // TLS peer or host name did not verify
     too_many_redirects,
     redirect_refused,  // a redirect to a scheme other than http or https
     body_too_large,
     transfer_broken,  // the answer ended early or was malformed on the wire
-    unreadable_page,  // an element or attribute that the lookup needs is missing
+    unreadable_page,  // read only in part, or an element or attribute the lookup needs is missing
     stopped,          // the one who waited asked for the request to end
 };
 

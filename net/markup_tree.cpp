@@ -1,10 +1,7 @@
 #include "net/markup_tree.h"
 
-#include <libxml/HTMLparser.h>
-#include <libxml/HTMLtree.h>
 #include <libxml/tree.h>
 
-#include <climits>
 #include <new>
 
 #include "net/ascii.h"
@@ -71,19 +68,6 @@ void each_descendant(xmlNode* scope, Visit visit) {
 }
 
 }  // namespace
-
-document parse_html(std::string_view utf8) {
-    if (utf8.size() > static_cast<std::size_t>(INT_MAX)) unreadable("page too large to parse");
-    // The text is decoded already: IGNORE_ENC keeps a <meta charset> in it from decoding it again.
-    constexpr int options = HTML_PARSE_RECOVER | HTML_PARSE_NOERROR | HTML_PARSE_NOWARNING |
-                            HTML_PARSE_NONET | HTML_PARSE_IGNORE_ENC;
-    htmlDocPtr doc =
-        htmlReadMemory(utf8.data(), static_cast<int>(utf8.size()), nullptr, "UTF-8", options);
-    // libxml2 gives no tree for empty input; an empty document answers every query with nothing.
-    if (!doc) doc = htmlNewDocNoDtD(nullptr, nullptr);
-    if (!doc) unreadable("out of memory while parsing the page");
-    return document{{doc, xmlFreeDoc}};
-}
 
 element root(const document& doc) {
     // The document node itself, so that the queries reach every element, the root one included.

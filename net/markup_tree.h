@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "net/web_request.h"
+
 struct _xmlDoc;
 struct _xmlNode;
 
@@ -23,8 +25,18 @@ struct element {
 };
 
 // Parses UTF-8 text leniently as HTML: no error output, no network, the document's own encoding
-// declarations ignored (the text is already decoded), white-space-only text kept.
-document parse_html(std::string_view utf8);
+// declarations ignored (the text is already decoded), white-space-only text kept. Errors that
+// the parser recovers from (unclosed and stray tags, unknown elements, bad references) give the
+// tree it builds. The page is read to its end, or the parse throws net::failure:
+// - NUL bytes are dropped from text and are U+FFFD in tags, comments, script and style (see
+//   without_nul_bytes): none ends the page early or reaches a query's result;
+// - an element with more than 128 attributes, elements nested more than 512 deep, and a parse
+//   that ends before the end of the text for any other reason fail as unreadable_page;
+// - the clock is read before the parse and before each slice of about 4 kB that the parser
+//   takes in; once until has passed the parse fails as timed_out. The bounds above keep the
+//   parser's work on one slice to milliseconds whatever the page's shape, so the parse ends
+//   soon after until.
+document parse_html(std::string_view utf8, deadline until = no_deadline);
 
 // The document's root element, from which the queries search its descendants.
 element root(const document& doc);

@@ -24,7 +24,7 @@ struct request_limits {
     // low_speed_time.
     long low_speed_bytes = 1;
     std::chrono::seconds low_speed_time{30};
-    std::size_t max_body_bytes = 16u << 20;
+    std::size_t max_body_bytes = 2u << 20;
     long max_redirects = 10;
 };
 

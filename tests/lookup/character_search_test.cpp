@@ -308,6 +308,56 @@ TEST_F(search_fixture, EachMissingPieceEndsTheSearch) {
     }
 }
 
+// A page that the parser reads only in part must not pass for the whole: the sections behind
+// deep nesting come out as rows, or the search fails as an unreadable page, never as fewer rows
+// or no match. A NUL byte neither ends the page nor reaches a row.
+TEST_F(search_fixture, EverySectionOfThePageOrAFailure) {
+    using namespace std::string_literals;
+    const auto nested = [](std::size_t depth, const std::string& inside) {
+        std::string out;
+        for (std::size_t i = 0; i < depth; ++i) out += "<div>";
+        out += inside;
+        for (std::size_t i = 0; i < depth; ++i) out += "</div>";
+        return out;
+    };
+    const auto wrap = [](const std::string& sections) {
+        return "<html><body><dl><dd>outside</dd></dl>" + sections + "</body></html>";
+    };
+    struct whole_case {
+        const char* what;
+        std::string page;
+        std::vector<std::string> jobs;  // of the rows, in order
+        bool may_fail;                  // as an unreadable page, instead of giving every row
+    };
+    const whole_case cases[] = {
+        {"the second section 300 deep",
+         wrap(section({.job = "가"}) + nested(300, section({.job = "나"}))),
+         {"가", "나"},
+         false},
+        {"the only section 20,000 deep",
+         wrap(nested(20'000, section({.job = "가"}))),
+         {"가"},
+         true},
+        {"a NUL in the job and between sections",
+         wrap(section({.job = "전\0사"s}) + "\0"s + section({.job = "나"})),
+         {"전사", "나"},
+         false},
+    };
+    for (const whole_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        serve_search("용사", c.page);
+        try {
+            const lookup::search_result rows = search();
+            std::vector<std::string> jobs;
+            for (const character_row& row : rows) jobs.push_back(row.job);
+            EXPECT_EQ(jobs, c.jobs);
+        } catch (const net::failure& f) {
+            EXPECT_TRUE(c.may_fail) << f.what();
+            EXPECT_EQ(f.reason, net::failure_reason::unreadable_page);
+        }
+    }
+}
+
 TEST_F(search_fixture, NoGuildPageIsAskedWhenThePageHasNoCharacter) {
     serve_search("용사", "<html><body><p>검색 결과가 없습니다.</p></body></html>");
     EXPECT_EQ(failed_search(), no_match);
