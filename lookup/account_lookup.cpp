@@ -21,7 +21,7 @@ net::document ask_shop(const site& where, const std::string& body) {
     // The shop answers in markup whatever its status, so the status is not looked at.
     const net::response answer = where.fetch.post(where.shop_endpoint_url + shop_path, body,
                                                   form_content_type, shop_user_agent);
-    return net::parse_html(answer.text);
+    return net::parse_html(answer.text, where.until);
 }
 
 }  // namespace

@@ -81,7 +81,7 @@ search_result search_characters(const site& where, const server_entry& server,
 
     const net::response page = fetch.get(search_page_url(community_base_url, server_select, name));
     require_success(page);
-    const net::document tree = net::parse_html(page.text);
+    const net::document tree = net::parse_html(page.text, where.until);
 
     const std::vector<net::element> characters =
         net::find_all(net::root(tree), "section", "characterInfo");
@@ -108,7 +108,7 @@ search_result search_characters(const site& where, const server_entry& server,
             const net::response guild_page = fetch.get(
                 guild_page_url(community_base_url, server_select, values.guild_id, values.c_code));
             require_success(guild_page);
-            row.on_off = status_from_guild_page(net::parse_html(guild_page.text));
+            row.on_off = status_from_guild_page(net::parse_html(guild_page.text, where.until));
             if (where.guild_pages_read) where.guild_pages_read(++guild_pages_read, guild_pages);
         } else if (row.name == first_character_name) {
             row.on_off = cp::slice(net::text(net::at(ems, 0)), 5);

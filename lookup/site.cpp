@@ -26,6 +26,7 @@ site web_run(const site_settings& settings, net::while_waiting waiting) {
                 return net::post(url, body, content_type, extra_header, options, until, waiting);
             },
         },
+        until,
         {},
     };
 }

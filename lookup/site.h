@@ -22,6 +22,8 @@ struct site {
     std::string community_base_url;  // scheme, host and optional port, no trailing slash
     std::string shop_endpoint_url;
     fetcher fetch;
+    // When the run is over: its requests end by then, and so does reading their answers.
+    net::deadline until = net::no_deadline;
     // Told as a search goes: how many of the guild pages its characters need have been read, from
     // 0 once the search page is in. Optional.
     std::function<void(std::size_t read, std::size_t needed)> guild_pages_read;

@@ -22,7 +22,9 @@ struct canned_site {
     net::response post_answer{200, ""};
 
     // Both endpoints at base_url, answered from the pages.
-    lookup::site at(const std::string& base_url) { return {base_url, base_url, fetcher(), {}}; }
+    lookup::site at(const std::string& base_url) {
+        return {base_url, base_url, fetcher(), net::no_deadline, {}};
+    }
 
     lookup::fetcher fetcher() {
         return {

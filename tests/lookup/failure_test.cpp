@@ -39,8 +39,11 @@ TEST(LookupFailure, EveryRequestFailurePassesThroughEachLookupAsItWas) {
     for (const auto& [what, run] : lookups) {
         for (const failure_reason why : reasons) {
             SCOPED_TRACE(std::string(what) + ", reason " + std::to_string(static_cast<int>(why)));
-            const lookup::site failing{"http://community.test", "http://shop.test",
-                                       failing_with(why), {}};
+            const lookup::site failing{"http://community.test",
+                                       "http://shop.test",
+                                       failing_with(why),
+                                       net::no_deadline,
+                                       {}};
             if (const auto f = test::expect_failure<net::failure>([&] { run(failing); })) {
                 EXPECT_EQ(f->reason, why);
                 EXPECT_STREQ(f->what(), "canned");
