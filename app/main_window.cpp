@@ -16,8 +16,10 @@
 #include <QVBoxLayout>
 
 #include "app/event_hook.h"
+#include "app/focus_first.h"
 #include "app/result_tables.h"
 #include "app/row_choice.h"
+#include "app/spoken_drop_down.h"
 #include "app/status_display.h"
 #include "lookup/server_table.h"
 
@@ -41,6 +43,7 @@ QFrame* build_search_bar(main_window& w, QWidget* parent) {
     row->setSpacing(2 * gap);
 
     w.server_combo = new QComboBox(frame);
+    speak_chosen_label(w.server_combo);  // before anything asks for its accessible side
     w.server_combo->setObjectName("server_combo");
     w.server_combo->setEditable(false);
     for (const std::string_view label : lookup::server_values())
@@ -55,6 +58,7 @@ QFrame* build_search_bar(main_window& w, QWidget* parent) {
     w.search_entry = new QLineEdit(frame);
     w.search_entry->setObjectName("search_entry");
     w.search_entry->setAlignment(Qt::AlignCenter);
+    tell_focus_before_caret(w.search_entry);
 
     w.btn_search = new QPushButton(QStringLiteral("검색"), frame);
     w.btn_search->setObjectName("btn_search");
@@ -128,6 +132,7 @@ QFrame* build_account_bar(main_window& w, QWidget* parent) {
     w.entry_aid->setObjectName("entry_aid");
     w.entry_aid->setAlignment(Qt::AlignCenter);
     w.entry_aid->setFixedWidth(line_edit_width(w.entry_aid, 20));
+    tell_focus_before_caret(w.entry_aid);
 
     w.btn_aid = new QPushButton(QStringLiteral("계정 검색"), frame);
     w.btn_aid->setObjectName("btn_aid");

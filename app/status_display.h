@@ -7,6 +7,7 @@ class QString;
 // reader reads the message and hears each new one as a change of that name.
 void name_status_line_by_its_message(QStatusBar* status_line);
 
-// Shows how a lookup ended on the status line. The same message as before is told to screen
-// readers again, since it is news of another lookup; the status bar itself signals only changes.
+// Shows how a lookup ended on the status line and announces it to screen readers, wherever the
+// focus is. The same message as before is told again, since it is news of another lookup; the
+// status bar itself signals only changes.
 void show_status(QStatusBar* status_line, const QString& message);
