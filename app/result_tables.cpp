@@ -52,8 +52,13 @@ void first_arrow_chooses_first_row(QTreeWidget* table) {
         const bool arrow = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
         if (!arrow || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
         if (table->topLevelItemCount() == 0 || !table->selectedItems().isEmpty()) return false;
-        table->setCurrentItem(table->topLevelItem(0), 0,
+        // The view's current cell is already in the first row, in the column it keeps; choosing
+        // that row moves no cell, so the view tells screen readers of nothing, and this does.
+        const QModelIndex current = table->currentIndex();
+        const int column = current.isValid() ? current.column() : 0;
+        table->setCurrentItem(table->topLevelItem(0), column,
                               QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (current == table->currentIndex()) tell_focus_on_row(table, 0);
         return true;
     });
 }
@@ -93,7 +98,6 @@ QTreeWidget* make_table(const std::vector<column_spec>& columns, QWidget* parent
     table->setProperty(row_height_property, row);
     table->setFixedHeight(header->sizeHint().height() + visible_rows * row + frame);
     first_arrow_chooses_first_row(table);
-    tell_rows_on_entering(table);
     return table;
 }
 
