@@ -33,8 +33,12 @@ struct spoken_drop_down : QAccessibleWidget, QAccessibleTextInterface {
     QString text(QAccessible::Text t) const override {
         switch (t) {
             case QAccessible::Name:
+#ifdef Q_OS_UNIX
                 // As Qt's own drop-down on Linux, where the label pointing at it names it.
                 return label();
+#else
+                return QAccessibleWidget::text(t);
+#endif
             case QAccessible::Value:
                 return label();
             case QAccessible::Accelerator:
