@@ -16,9 +16,13 @@
 #include <QVBoxLayout>
 
 #include "app/event_hook.h"
+#include "app/focus_first.h"
 #include "app/result_tables.h"
 #include "app/row_choice.h"
+#include "app/spoken_drop_down.h"
+#include "app/spoken_text_field.h"
 #include "app/status_display.h"
+#include "app/table_speech.h"
 #include "lookup/server_table.h"
 
 namespace {
@@ -41,6 +45,7 @@ QFrame* build_search_bar(main_window& w, QWidget* parent) {
     row->setSpacing(2 * gap);
 
     w.server_combo = new QComboBox(frame);
+    speak_chosen_label(w.server_combo);  // before anything asks for its accessible side
     w.server_combo->setObjectName("server_combo");
     w.server_combo->setEditable(false);
     for (const std::string_view label : lookup::server_values())
@@ -53,8 +58,10 @@ QFrame* build_search_bar(main_window& w, QWidget* parent) {
     w.server_combo->setCurrentIndex(0);
 
     w.search_entry = new QLineEdit(frame);
+    read_text_field_whole(w.search_entry);
     w.search_entry->setObjectName("search_entry");
     w.search_entry->setAlignment(Qt::AlignCenter);
+    tell_focus_before_caret(w.search_entry);
 
     w.btn_search = new QPushButton(QStringLiteral("검색"), frame);
     w.btn_search->setObjectName("btn_search");
@@ -125,9 +132,11 @@ QFrame* build_account_bar(main_window& w, QWidget* parent) {
     w.label_aid->setObjectName("label_aid");
 
     w.entry_aid = new QLineEdit(frame);
+    read_text_field_whole(w.entry_aid);
     w.entry_aid->setObjectName("entry_aid");
     w.entry_aid->setAlignment(Qt::AlignCenter);
     w.entry_aid->setFixedWidth(line_edit_width(w.entry_aid, 20));
+    tell_focus_before_caret(w.entry_aid);
 
     w.btn_aid = new QPushButton(QStringLiteral("계정 검색"), frame);
     w.btn_aid->setObjectName("btn_aid");
@@ -234,6 +243,8 @@ std::unique_ptr<main_window> build_main_window() {
     set_accessible_names(*w);
     label_the_server_combo(*w);
     name_status_line_by_its_message(w->status_line);
+    tell_rows_on_entering(w->treeview, w->status_line);
+    tell_rows_on_entering(w->treeview1, w->status_line);
 
     // No control holds the keyboard focus at start: the window itself takes it.
     window->setFocusPolicy(Qt::ClickFocus);

@@ -1,9 +1,12 @@
 #include "app/result_tables.h"
 
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QTreeWidget>
 
 #include "app/column_stretch.h"
+#include "app/event_hook.h"
+#include "app/table_speech.h"
 
 namespace tables {
 
@@ -37,6 +40,27 @@ int row_height(QTreeWidget* table) {
     const int height = table->sizeHintForRow(0);
     delete probe;
     return height;
+}
+
+// Taking the focus, the view puts its current row on the first row without selecting it, and an
+// arrow key would then move on from there: the first Down would choose the second row. With no
+// row selected, the first Up or Down chooses the first row instead.
+void first_arrow_chooses_first_row(QTreeWidget* table) {
+    new event_gate(table, [table](QEvent* event) {
+        if (event->type() != QEvent::KeyPress) return false;
+        const auto* key = static_cast<QKeyEvent*>(event);
+        const bool arrow = key->key() == Qt::Key_Down || key->key() == Qt::Key_Up;
+        if (!arrow || (key->modifiers() & ~Qt::KeypadModifier) != Qt::NoModifier) return false;
+        if (table->topLevelItemCount() == 0 || !table->selectedItems().isEmpty()) return false;
+        // The view's current cell is already in the first row, in the column it keeps; choosing
+        // that row moves no cell, so the view tells screen readers of nothing, and this does.
+        const QModelIndex current = table->currentIndex();
+        const int column = current.isValid() ? current.column() : 0;
+        table->setCurrentItem(table->topLevelItem(0), column,
+                              QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        if (current == table->currentIndex()) tell_focus_on_row(table, 0);
+        return true;
+    });
 }
 
 }  // namespace
@@ -73,6 +97,7 @@ QTreeWidget* make_table(const std::vector<column_spec>& columns, QWidget* parent
     const int row = row_height(table);
     table->setProperty(row_height_property, row);
     table->setFixedHeight(header->sizeHint().height() + visible_rows * row + frame);
+    first_arrow_chooses_first_row(table);
     return table;
 }
 
@@ -90,7 +115,11 @@ void fill(QTreeWidget* table, const std::vector<QStringList>& rows) {
         auto* item = new QTreeWidgetItem(QStringList{QString::number(i + 1)} + rows[i]);
         item->setData(0, row_key_role, row_key(i));
         item->setSizeHint(0, row_size);
-        for (int c = 0; c < item->columnCount(); ++c) item->setTextAlignment(c, Qt::AlignCenter);
+        for (int c = 0; c < item->columnCount(); ++c) {
+            item->setTextAlignment(c, Qt::AlignCenter);
+            item->setData(c, Qt::AccessibleTextRole,
+                          spoken_cell(table->headerItem()->text(c), item->text(c)));
+        }
         items << item;
     }
     table->addTopLevelItems(items);

@@ -4,6 +4,8 @@
 #include <QSignalBlocker>
 #include <QStatusBar>
 
+#include "app/announcement.h"
+
 void name_status_line_by_its_message(QStatusBar* status_line) {
     const auto name = [status_line](const QString& message) {
         // Setting the name tells the accessibility bridges that it changed.
@@ -20,6 +22,9 @@ void show_status(QStatusBar* status_line, const QString& message) {
         QAccessibleEvent told(status_line, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&told);
     }
+    // A screen reader speaks a name change only of the control that has the focus, and the
+    // status line never has it: the outcome is announced as well.
+    announce(status_line, message);
 }
 
 void show_progress(QStatusBar* status_line, const QString& message) {

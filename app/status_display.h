@@ -8,10 +8,11 @@ class QString;
 void name_status_line_by_its_message(QStatusBar* status_line);
 
 // Shows how far a running lookup has got, for the eye only: screen readers hear that a lookup
-// began and how it ended, not each step between, so the accessible name keeps what it was.
+// began and how it ended, not each step between, so the accessible name keeps what it was and
+// nothing is announced.
 void show_progress(QStatusBar* status_line, const QString& message);
 
-// Shows that a lookup began, or how it ended, on the status line. The same message as before is
-// told to screen readers again, since it is news of another lookup; the status bar itself signals
-// only changes.
+// Shows that a lookup began, or how it ended, on the status line and announces it to screen
+// readers, wherever the focus is. The same message as before is told again, since it is news of
+// another lookup; the status bar itself signals only changes.
 void show_status(QStatusBar* status_line, const QString& message);

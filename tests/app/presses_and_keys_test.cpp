@@ -84,9 +84,17 @@ class presses_and_keys_test : public QObject {
             for (int row : {2, 3}) drag_to(t, row, Qt::RightButton);
             QTest::mouseRelease(t->viewport(), Qt::RightButton, {}, row_point(t, 3));
         }) << QList<int>{5} << 5;
-        // Taking the focus makes the first row current without choosing it.
+        // Taking the focus makes the first row current without choosing it, so taking it alone
+        // chooses nothing; with no row chosen, the first Down or Up chooses the first row.
+        QTest::newRow("focus alone") << steps(keys({})) << QList<int>{} << -1;
         QTest::newRow("down, down, up")
-            << steps(keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})) << QList<int>{1, 2, 1} << 1;
+            << steps(keys({Qt::Key_Down, Qt::Key_Down, Qt::Key_Up})) << QList<int>{0, 1, 0} << 0;
+        QTest::newRow("up first") << steps(keys({Qt::Key_Up, Qt::Key_Down})) << QList<int>{0, 1}
+                                  << 1;
+        QTest::newRow("down after a left choice") << steps([](QTreeWidget* t) {
+            QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, row_point(t, 5));
+            QTest::keyClick(t, Qt::Key_Down);
+        }) << QList<int>{5, 6} << 6;
         QTest::newRow("end, home")
             << steps(keys({Qt::Key_End, Qt::Key_Home})) << QList<int>{22, 0} << 0;
         QTest::newRow("page down, page up")
@@ -121,6 +129,19 @@ class presses_and_keys_test : public QObject {
         for (int row : chosen) expected << w->treeview->topLevelItem(row)->text(1);
         QCOMPARE(accounts_looked_up(site), expected);
         QCOMPARE(selected_row(w->treeview), selected);
+    }
+
+    void the_first_down_in_the_account_table_chooses_its_first_row() {
+        gui_site site;
+        const auto w = active_window(site.where());
+        list_account(*w, "windmill");
+        QCOMPARE(w->treeview1->topLevelItemCount(), 6);
+        w->treeview1->setFocus();
+        QCOMPARE(selected_row(w->treeview1), -1);
+        QTest::keyClick(w->treeview1, Qt::Key_Down);
+        QCOMPARE(selected_row(w->treeview1), 0);
+        QTest::keyClick(w->treeview1, Qt::Key_Down);
+        QCOMPARE(selected_row(w->treeview1), 1);
     }
 
     void the_menu_key_and_shift_f10_open_the_menu_beside_the_selected_row_data() {

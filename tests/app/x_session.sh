@@ -52,3 +52,26 @@ start_x_session() {
   export DBUS_SESSION_BUS_ADDRESS
   on_exit+=("kill $DBUS_SESSION_BUS_PID 2>/dev/null")
 }
+
+# The desktop's accessibility bus as a screen reader finds it: at-spi2-core's bus and registry,
+# with assistive technology switched on. Needs start_x_session first.
+start_accessibility_bus() {
+  local launcher="" candidate
+  for candidate in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
+    [ -x "$candidate" ] && launcher="$candidate" && break
+  done
+  [ -n "$launcher" ] || fail "at-spi-bus-launcher is missing; scripts/setup installs it (at-spi2-core)"
+  command -v dbus-send >/dev/null || fail "dbus-send is missing; scripts/setup installs it (dbus)"
+
+  "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
+  on_exit+=("stop_process $!")
+  wait_for 15 a11y_bus Get string:org.a11y.Status string:IsEnabled ||
+    fail "the accessibility bus did not start: $(cat "$work/atspi.log")"
+  # What a screen reader does when it starts: toolkits read this and speak AT-SPI from then on.
+  a11y_bus Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null
+}
+
+a11y_bus() {
+  dbus-send --session --print-reply --dest=org.a11y.Bus /org/a11y/bus \
+    org.freedesktop.DBus.Properties."$@"
+}

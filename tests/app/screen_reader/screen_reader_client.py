@@ -82,6 +82,13 @@ def headings(table):
     return [cells.getColumnHeader(c).name for c in range(cells.nColumns)]
 
 
+def named_by_headings(table, rows):
+    """What each cell of these rows is named: its column's heading, a space and its text, so that
+    a screen reader reading a row cell by cell says each value with its heading."""
+    names = headings(table)
+    return [[f"{heading} {text}" for heading, text in zip(names, row)] for row in rows]
+
+
 def press(button):
     action = button.queryAction()
     names = [action.getName(i) for i in range(action.nActions)]
@@ -135,7 +142,7 @@ def main():
     check("the results' headings", headings(results),
           ["순번", "캐릭명", "직업", "Base Lv.", "Job Lv.", "길드명", "접속여부"])
     check("the results", table_rows(results),
-          [["1", "바람결", "하이 프리스트", "99", "62", "은빛날개", "접속중"]])
+          named_by_headings(results, [["1", "바람결", "하이 프리스트", "99", "62", "은빛날개", "접속중"]]))
 
     # Choosing the row through the table interface lists its account.
     results.queryTable().addRowSelection(0)
@@ -144,8 +151,9 @@ def main():
     check("the account table's headings", headings(accounts), ["순번", "캐릭명", "C-Code", "계정 ID"])
     rows = table_rows(accounts)
     check("the account's rows", len(rows), 6)
-    check("the account's second row", rows[1], ["2", "바람결", "813-336", "windmill"])
-    check("every row's account ID", {row[3] for row in rows}, {"windmill"})
+    check("the account's second row", [rows[1]],
+          named_by_headings(accounts, [["2", "바람결", "813-336", "windmill"]]))
+    check("every row's account ID", {row[3] for row in rows}, {"계정 ID windmill"})
 
 
 if __name__ == "__main__":

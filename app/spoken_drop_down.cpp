@@ -1,0 +1,132 @@
+#include "app/spoken_drop_down.h"
+
+#include <QAbstractItemView>
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QComboBox>
+#include <QKeySequence>
+
+namespace {
+
+// Marks the drop-downs that get the interface below.
+constexpr const char* spoken_property = "orlumen_spoken_label";
+
+// A read-only drop-down as Qt presents it (its popup list as its one child, its label as its
+// name, the actions that open the list), with a read-only text of the chosen label, which Orca
+// reads as the drop-down's value.
+struct spoken_drop_down : QAccessibleWidget, QAccessibleTextInterface {
+    explicit spoken_drop_down(QComboBox* combo) : QAccessibleWidget(combo, QAccessible::ComboBox) {
+        addControllingSignal(QStringLiteral("currentIndexChanged(int)"));
+    }
+
+    QComboBox* combo() const { return static_cast<QComboBox*>(widget()); }
+    QString label() const { return combo()->currentText(); }
+
+    int childCount() const override { return 1; }
+    QAccessibleInterface* child(int index) const override {
+        return index == 0 ? QAccessible::queryAccessibleInterface(combo()->view()) : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child != nullptr && child->object() == combo()->view() ? 0 : -1;
+    }
+
+    QString text(QAccessible::Text t) const override {
+        switch (t) {
+            case QAccessible::Name:
+#ifdef Q_OS_UNIX
+                // As Qt's own drop-down on Linux, where the label pointing at it names it.
+                return label();
+#else
+                return QAccessibleWidget::text(t);
+#endif
+            case QAccessible::Value:
+                return label();
+            case QAccessible::Accelerator:
+                return QKeySequence(Qt::Key_Down).toString(QKeySequence::NativeText);
+            default:
+                return QAccessibleWidget::text(t);
+        }
+    }
+
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        s.expandable = true;
+        s.expanded = combo()->view()->isVisible();
+        s.readOnly = true;
+        return s;
+    }
+
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        if (t == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+        return QAccessibleWidget::interface_cast(t);
+    }
+
+    QStringList actionNames() const override {
+        return QStringList{showMenuAction(), pressAction()} + QAccessibleWidget::actionNames();
+    }
+    void doAction(const QString& name) override {
+        if (name == showMenuAction() || name == pressAction()) {
+            if (combo()->view()->isVisible())
+                combo()->hidePopup();
+            else
+                combo()->showPopup();
+        } else {
+            QAccessibleWidget::doAction(name);
+        }
+    }
+    QStringList keyBindingsForAction(const QString& name) const override {
+        return name == showMenuAction() ? QStringList{text(QAccessible::Accelerator)}
+                                        : QStringList{};
+    }
+
+    // The text: the chosen label, with no caret, selection or attributes of its own.
+    QString text(int start, int end) const override { return label().mid(start, end - start); }
+    int characterCount() const override { return static_cast<int>(label().size()); }
+    int cursorPosition() const override { return 0; }
+    void setCursorPosition(int) override {}
+    int selectionCount() const override { return 0; }
+    void selection(int, int* start, int* end) const override { *start = *end = 0; }
+    void addSelection(int, int) override {}
+    void removeSelection(int) override {}
+    void setSelection(int, int, int) override {}
+    // One run over the whole text, so that a reader splitting it by runs loses nothing.
+    QString attributes(int, int* start, int* end) const override {
+        *start = 0;
+        *end = characterCount();
+        return {};
+    }
+    QRect characterRect(int) const override { return {}; }
+    int offsetAtPoint(const QPoint&) const override { return -1; }
+    void scrollToSubstring(int, int) override {}
+};
+
+QAccessibleInterface* spoken_interface(const QString&, QObject* object) {
+    auto* combo = qobject_cast<QComboBox*>(object);
+    if (combo == nullptr || !combo->property(spoken_property).toBool() || combo->isEditable())
+        return nullptr;
+    return new spoken_drop_down(combo);
+}
+
+}  // namespace
+
+void speak_chosen_label(QComboBox* combo) {
+    static const bool installed = [] {
+        QAccessible::installFactory(spoken_interface);
+        return true;
+    }();
+    Q_UNUSED(installed);
+    combo->setProperty(spoken_property, true);
+    // A change of choice with the list closed: the focus is told to move to the chosen entry of
+    // the list, as GTK's drop-downs do, and Orca speaks that entry. (Qt 6.4 tells of the change
+    // by a name change, which Orca drops as redundant for a drop-down, and a selection change on
+    // a drop-down that offers no selection to read.) With the list open Qt moves the focus itself.
+    QObject::connect(combo, &QComboBox::currentIndexChanged, combo, [combo](int index) {
+        if (!combo->hasFocus() || combo->view()->isVisible() || index < 0) return;
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(combo->view());
+        QAccessibleTableInterface* rows = list != nullptr ? list->tableInterface() : nullptr;
+        QAccessibleInterface* entry = rows != nullptr ? rows->cellAt(index, 0) : nullptr;
+        if (entry == nullptr) return;
+        QAccessibleEvent focused(entry, QAccessible::Focus);
+        QAccessible::updateAccessibility(&focused);
+    });
+}

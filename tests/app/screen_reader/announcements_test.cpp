@@ -1,0 +1,90 @@
+// What screen readers are told of each lookup's outcome: every message shown on the status line
+// is announced, the same message again too, in the order shown; a table entered with no row
+// selected announces its count of rows. Announcements are caught where Qt hands accessibility
+// events to the platform's bridge, which Qt sends only while a screen reader is there: so this
+// runs under run_under_atspi.sh, with the accessibility bus switched on.
+
+#include <QAccessible>
+#include <QStatusBar>
+#include <QTest>
+#include <QTreeWidget>
+
+#include "app/handlers.h"
+#include "app/status_display.h"
+#include "gui_site.h"
+#include "menu_watch.h"
+#include "table_reading.h"
+
+namespace {
+
+QStringList announced;
+
+// Before Qt 6.8 an announcement is a notification object shown with the message as its name;
+// from 6.8 it is Qt's announcement event.
+void catch_announcements(QAccessibleEvent* event) {
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+    if (event->type() == QAccessible::Announcement)
+        announced << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+#else
+    QAccessibleInterface* object = event->accessibleInterface();
+    if (event->type() == QAccessible::ObjectShow && object != nullptr &&
+        object->role() == QAccessible::Notification)
+        announced << object->text(QAccessible::Name);
+#endif
+}
+
+}  // namespace
+
+class announcements_test : public QObject {
+    Q_OBJECT
+  private slots:
+    void initTestCase() {
+        // Qt asks the accessibility bus whether a screen reader is there once its loop runs.
+        QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 15000);
+    }
+    void init() {
+        announced.clear();
+        QAccessible::installUpdateHandler(catch_announcements);
+    }
+    void cleanup() { QAccessible::installUpdateHandler(nullptr); }
+
+    void each_outcome_is_announced_the_same_one_again_too() {
+        gui_site site;
+        const auto w = active_window(site.where());
+        w->search_entry->setText(QStringLiteral("없는이름"));
+        btn_event(*w);
+        btn_event(*w);
+        w->search_entry->setText(QStringLiteral("바람결"));
+        btn_event(*w);
+        select_row(w->treeview, 0);
+        list_account(*w, "windmill");
+
+        QCOMPARE(announced, (QStringList{
+                                QStringLiteral("캐릭터 검색: 일치하는 캐릭터가 없습니다."),
+                                QStringLiteral("캐릭터 검색: 일치하는 캐릭터가 없습니다."),
+                                QStringLiteral("캐릭터 검색: 캐릭터 1명을 찾았습니다."),
+                                QStringLiteral("계정 조회: 캐릭터 6명을 찾았습니다."),
+                                QStringLiteral("계정 조회: 캐릭터 6명을 찾았습니다."),
+                            }));
+        // The status line still shows the last one for sighted users.
+        QCOMPARE(w->status_line->currentMessage(), announced.back());
+    }
+
+    void a_table_entered_with_no_row_selected_announces_its_rows() {
+        gui_site site;
+        const auto w = active_window(site.where());
+        w->search_entry->setText(QStringLiteral("바람"));
+        btn_event(*w);
+        announced.clear();
+
+        w->treeview->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(announced, QStringList{QStringLiteral("23개 행, 선택한 행 없음")});
+        w->search_entry->setFocus(Qt::TabFocusReason);
+        w->treeview1->setFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(announced.size(), 2);
+        QCOMPARE(announced.back(), QStringLiteral("행 없음"));
+    }
+};
+
+QTEST_MAIN(announcements_test)
+#include "announcements_test.moc"

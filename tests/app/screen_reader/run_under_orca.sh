@@ -1,0 +1,51 @@
+#!/usr/bin/env bash
+# Runs a test program with a real screen reader listening: Xvfb, a D-Bus session and the
+# accessibility bus (as run_under_atspi.sh), speech-dispatcher with its dummy output, and Orca,
+# whose debug log records every text it speaks ("SPEECH OUTPUT: '...'"). The log's path is in
+# ORLUMEN_ORCA_LOG for the program. Everything it starts is stopped again when it ends.
+# Usage: run_under_orca.sh PROGRAM [ARGS...]
+set -euo pipefail
+. "$(dirname "$0")/../x_session.sh"
+
+for tool in orca speech-dispatcher script; do
+  command -v "$tool" >/dev/null || fail "$tool is missing; scripts/setup installs it (orca, speech-dispatcher)"
+done
+dummy=/usr/lib/speech-dispatcher-modules/sd_dummy
+[ -x "$dummy" ] || fail "$dummy is missing; scripts/setup installs it (speech-dispatcher)"
+
+start_x_session
+start_accessibility_bus
+export XDG_DATA_HOME="$work/data" HOME="$work/home"
+mkdir -p "$XDG_DATA_HOME" "$HOME"
+
+# Speech goes to the dummy output, whose sound goes to libao's null device: nothing is played,
+# and Orca's log says what was spoken. (Without a sound device that opens, speech-dispatcher
+# loads no output and stops.)
+mkdir -p "$XDG_CONFIG_HOME/speech-dispatcher"
+cat >"$XDG_CONFIG_HOME/speech-dispatcher/speechd.conf" <<CONF
+AddModule "dummy" "sd_dummy" ""
+DefaultModule dummy
+AudioOutputMethod "libao"
+CONF
+echo "default_driver=null" >"$HOME/.libao"
+speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 &
+on_exit+=("stop_process $!")
+wait_for 15 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
+  fail "speech-dispatcher did not start: $(cat "$work/speechd.log")"
+
+# Orca writes its debug log through a buffer that it never flushes, except to a terminal: under
+# script(1) its standard output is one, and script writes each line to the log as it comes.
+export ORLUMEN_ORCA_LOG="$work/orca.log"
+script --quiet --flush --return --command "orca --disable=braille --debug-file /dev/stdout" \
+  "$ORLUMEN_ORCA_LOG" >/dev/null 2>&1 </dev/null &
+on_exit+=("stop_process $!")
+wait_for 30 grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORLUMEN_ORCA_LOG" ||
+  fail "Orca did not start; its log ends: $(tail -n 20 "$ORLUMEN_ORCA_LOG" 2>/dev/null)"
+
+# A failed run keeps Orca's log, which tells what it heard from the window and why it spoke.
+status=0
+QT_QPA_PLATFORM=xcb "$@" || status=$?
+if [ "$status" -ne 0 ]; then
+  cp "$ORLUMEN_ORCA_LOG" "$PWD/orca-debug.log" && echo "Orca's log: $PWD/orca-debug.log" >&2
+fi
+exit "$status"
