@@ -48,7 +48,7 @@ class announcements_test : public QObject {
     }
     void cleanup() { QAccessible::installUpdateHandler(nullptr); }
 
-    void each_outcome_is_announced_the_same_one_again_too() {
+    void each_start_and_outcome_is_announced_the_same_one_again_too() {
         gui_site site;
         const auto w = active_window(site.where());
         w->search_entry->setText(QStringLiteral("없는이름"));
@@ -59,11 +59,18 @@ class announcements_test : public QObject {
         select_row(w->treeview, 0);
         list_account(*w, "windmill");
 
+        // Each run's start and its outcome; finding an account and listing it are one run, whose
+        // listing begins without a word.
         QCOMPARE(announced, (QStringList{
+                                QStringLiteral("캐릭터 검색 중…"),
                                 QStringLiteral("캐릭터 검색: 일치하는 캐릭터가 없습니다."),
+                                QStringLiteral("캐릭터 검색 중…"),
                                 QStringLiteral("캐릭터 검색: 일치하는 캐릭터가 없습니다."),
+                                QStringLiteral("캐릭터 검색 중…"),
                                 QStringLiteral("캐릭터 검색: 캐릭터 1명을 찾았습니다."),
+                                QStringLiteral("계정 찾는 중…"),
                                 QStringLiteral("계정 조회: 캐릭터 6명을 찾았습니다."),
+                                QStringLiteral("계정 조회 중…"),
                                 QStringLiteral("계정 조회: 캐릭터 6명을 찾았습니다."),
                             }));
         // The status line still shows the last one for sighted users.
