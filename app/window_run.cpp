@@ -6,6 +6,7 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <chrono>
 
 #include "app/event_hook.h"
 #include "app/main_window.h"
@@ -73,10 +74,19 @@ bool take_during_run(window_run& run, QObject* target, QEvent* event,
     return true;
 }
 
-// The window's turn between two waits on the network: everything the window system has sent is
-// handled, input through the gate. Returns whether the run goes on.
-bool serve_window(const window_run& run) {
-    QCoreApplication::processEvents(QEventLoop::AllEvents);
+// How often the window is served while the network keeps it waiting: often enough that it never
+// looks hung, and no more often, since a turn repaints what changed and the network is the one
+// waited for.
+constexpr auto turn_every = std::chrono::milliseconds(10);
+
+// Called between two waits on the network: when a turn is due, everything the window system has
+// sent is handled, input through the gate. Returns whether the run goes on.
+bool serve_window(window_run& run) {
+    const auto now = std::chrono::steady_clock::now();
+    if (now - run.last_turn >= turn_every) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        run.last_turn = std::chrono::steady_clock::now();
+    }
     return !run.stop_asked;
 }
 

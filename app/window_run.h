@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <memory>
 
 #include "app/busy_cursor.h"
@@ -25,6 +26,8 @@ struct window_run {
     bool stop_asked = false;   // Escape, or the window closed
     bool close_asked = false;  // the window closed
     bool start_told = false;   // the run's first lookup has told the status line that it began
+    // When the window last handled what the window system sent; the run's start at first.
+    std::chrono::steady_clock::time_point last_turn = std::chrono::steady_clock::now();
     const busy_cursor busy;
     std::unique_ptr<QObject> input_gate;
     lookup::site site;  // the run's requests, with its deadline and this window's waiting
