@@ -1,6 +1,7 @@
 // Asks a window of another process, as Windows and its tools do, whether it is alive: every
 // 20 ms a WM_NULL sent with SendMessageTimeout, and IsHungAppWindow beside it. Prints the longest
-// wait for an answer and how often the window was found hung or did not answer at all.
+// wait for an answer and when it began (from the first question), and how often the window was
+// found hung or did not answer at all.
 //
 //   window_answer_probe TITLE MILLISECONDS
 //
@@ -14,10 +15,13 @@
 #define NOMINMAX
 #endif
 #include <windows.h>
+// after windows.h, which it needs
+#include <shellapi.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cwchar>
 #include <string>
 #include <thread>
 
@@ -26,24 +30,20 @@ namespace {
 using std::chrono::steady_clock;
 using namespace std::chrono_literals;
 
-std::wstring from_utf8(const char* text) {
-    const int n = MultiByteToWideChar(CP_UTF8, 0, text, -1, nullptr, 0);
-    if (n <= 0) return {};
-    std::wstring wide(static_cast<std::size_t>(n), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, text, -1, wide.data(), n);
-    wide.resize(static_cast<std::size_t>(n - 1));
-    return wide;
-}
-
 }  // namespace
 
-int main(int argc, char** argv) {
-    if (argc != 3) {
+int main() {
+    // The arguments as Windows passed them, in UTF-16: main's own are in the ANSI code page,
+    // which cannot hold a Korean title.
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr || argc != 3) {
         std::fprintf(stderr, "usage: window_answer_probe TITLE MILLISECONDS\n");
         return 1;
     }
-    const std::wstring title = from_utf8(argv[1]);
-    const auto asking = std::chrono::milliseconds(std::stol(argv[2]));
+    const std::wstring title = argv[1];
+    const auto asking = std::chrono::milliseconds(std::wcstol(argv[2], nullptr, 10));
+    LocalFree(argv);
 
     HWND window = nullptr;
     for (const auto give_up = steady_clock::now() + 10s; !window;
@@ -55,9 +55,10 @@ int main(int argc, char** argv) {
         }
     }
 
-    double longest_ms = 0;
+    double longest_ms = 0, longest_at_ms = 0;
     int asked = 0, hung = 0, unanswered = 0;
-    for (const auto until = steady_clock::now() + asking; steady_clock::now() < until;
+    const auto began = steady_clock::now();
+    for (const auto until = began + asking; steady_clock::now() < until;
          std::this_thread::sleep_for(20ms)) {
         DWORD_PTR result = 0;
         const auto start = steady_clock::now();
@@ -67,9 +68,12 @@ int main(int argc, char** argv) {
         ++asked;
         if (!answered) ++unanswered;
         if (IsHungAppWindow(window)) ++hung;
-        longest_ms = std::max(longest_ms, took.count());
+        if (took.count() > longest_ms) {
+            longest_ms = took.count();
+            longest_at_ms = std::chrono::duration<double, std::milli>(start - began).count();
+        }
     }
-    std::printf("asked %d longest_ms %.1f hung %d unanswered %d\n", asked, longest_ms, hung,
-                unanswered);
+    std::printf("asked %d longest_ms %.1f at_ms %.0f hung %d unanswered %d\n", asked, longest_ms,
+                longest_at_ms, hung, unanswered);
     return 0;
 }

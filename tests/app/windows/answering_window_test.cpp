@@ -15,6 +15,7 @@
 #include "app/handlers.h"
 #include "broken_site.h"
 #include "gui_site.h"
+#include "net/warm_up.h"
 #include "slow_site.h"
 
 using namespace std::chrono_literals;
@@ -26,6 +27,9 @@ class answering_window_test : public QObject {
         // "바람" asks for three guild pages: a search of about 4.5 s.
         slow_site slow(guild_path, 1500ms);
         const auto w = active_window(slow.site.where());
+        // As the program starts: the libraries' one-time set-up (under Wine, reading the system
+        // store's roots) is paid before the window takes input.
+        net::warm_up(w->site.options);
         w->search_entry->setText(QStringLiteral("바람"));
 
         QProcess probe;
@@ -40,15 +44,15 @@ class answering_window_test : public QObject {
         qInfo("probe: %s", qPrintable(said));
         QCOMPARE(probe.exitCode(), 0);
 
-        // "asked N longest_ms X hung H unanswered U"
+        // "asked N longest_ms X at_ms T hung H unanswered U"
         const QStringList f = said.split(' ');
-        QCOMPARE(f.size(), 8);
+        QCOMPARE(f.size(), 10);
         QVERIFY2(f[1].toInt() > 20, "the probe asked too rarely to tell");
         // About 100 ms is the aim; a loaded machine under Wine gets a margin, far short of the
         // seconds a waiting search would take.
-        QVERIFY2(f[3].toDouble() < 1000, qPrintable(said));
-        QCOMPARE(f[5], QStringLiteral("0"));
+        QVERIFY2(f[3].toDouble() < 500, qPrintable(said));
         QCOMPARE(f[7], QStringLiteral("0"));
+        QCOMPARE(f[9], QStringLiteral("0"));
     }
 };
 
