@@ -2,6 +2,7 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <openssl/ssl.h>
 
 #include <chrono>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "tests/support/expect_failure.h"
 #include "tests/support/gzip.h"
 #include "tests/support/local_server.h"
+#include "tests/support/raw_server.h"
 #include "tests/support/self_signed.h"
 #include "tests/support/socket.h"
 
@@ -296,3 +298,44 @@ TEST(WebRequestSetup, ARequestThatLibcurlWillNotTakeIsAFaultOfTheCallerNotOfTheN
 }
 
 }  // namespace
+
+// Every request asks for HTTP/1.1 alone, on every platform, whatever its libcurl could speak: over
+// https it offers no other protocol in the handshake (ALPN), which the server here reads.
+TEST(WebRequestTls, OffersHttp11Alone) {
+    const test::self_signed cert;
+    std::unique_ptr<SSL_CTX, decltype(&SSL_CTX_free)> context(SSL_CTX_new(TLS_server_method()),
+                                                              &SSL_CTX_free);
+    ASSERT_TRUE(context);
+    ASSERT_EQ(SSL_CTX_use_certificate_chain_file(context.get(), cert.cert_file.c_str()), 1);
+    ASSERT_EQ(SSL_CTX_use_PrivateKey_file(context.get(), cert.key_file.c_str(), SSL_FILETYPE_PEM),
+              1);
+    std::string offered;  // the client's protocols, each after its length byte
+    SSL_CTX_set_alpn_select_cb(
+        context.get(),
+        [](SSL*, const unsigned char** out, unsigned char* out_length, const unsigned char* in,
+           unsigned int in_length, void* seen) {
+            static_cast<std::string*>(seen)->assign(reinterpret_cast<const char*>(in), in_length);
+            return SSL_select_next_proto(const_cast<unsigned char**>(out), out_length,
+                                         reinterpret_cast<const unsigned char*>("\x08http/1.1"), 9,
+                                         in, in_length) == OPENSSL_NPN_NEGOTIATED
+                       ? SSL_TLSEXT_ERR_OK
+                       : SSL_TLSEXT_ERR_NOACK;
+        },
+        &offered);
+    test::raw_server server([&](test::raw_server::connection& c) {
+        std::unique_ptr<SSL, decltype(&SSL_free)> tls(SSL_new(context.get()), &SSL_free);
+        if (!tls || SSL_set_fd(tls.get(), static_cast<int>(c.native())) != 1 ||
+            SSL_accept(tls.get()) != 1)
+            return;
+        char request[4096];
+        SSL_read(tls.get(), request, sizeof request);
+        const std::string answer =
+            "HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 2\r\n\r\nok";
+        SSL_write(tls.get(), answer.data(), static_cast<int>(answer.size()));
+        SSL_shutdown(tls.get());
+    });
+    net::request_options trusting;
+    trusting.ca_bundle = cert.cert_file;
+    EXPECT_EQ(net::get(server.https_url("/"), trusting).text, "ok");
+    EXPECT_EQ(offered, std::string("\x08http/1.1"));
+}

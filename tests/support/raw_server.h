@@ -34,6 +34,9 @@ class raw_server {
       public:
         connection(native_socket fd, raw_server& owner) : fd_(fd), owner_(owner) {}
 
+        // The connection's socket, for a test that speaks TLS over it itself.
+        native_socket native() const { return fd_; }
+
         // The request head and as much body as its Content-Length announces; what came before
         // the peer closed when it closes first.
         std::string read_request() {
@@ -105,6 +108,10 @@ class raw_server {
     int port() const { return port_; }
     std::string url(const std::string& path) const {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
+    }
+    // The same server reached by the name its test certificates carry, over TLS.
+    std::string https_url(const std::string& path) const {
+        return "https://localhost:" + std::to_string(port_) + path;
     }
     // Connections accepted so far.
     int accepted() const { return accepted_; }
