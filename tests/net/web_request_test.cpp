@@ -18,6 +18,9 @@
 #include "tests/support/raw_server.h"
 #include "tests/support/self_signed.h"
 #include "tests/support/socket.h"
+#ifdef _WIN32
+#include "user_root_store.h"
+#endif
 
 namespace {
 
@@ -337,5 +340,10 @@ TEST(WebRequestTls, OffersHttp11Alone) {
     net::request_options trusting;
     trusting.ca_bundle = cert.cert_file;
     EXPECT_EQ(net::get(server.https_url("/"), trusting).text, "ok");
+#ifdef _WIN32
+    // Wine's Schannel sends no ALPN at all, so no other protocol either; Windows' sends libcurl's.
+    if (offered.empty() && test::running_under_wine())
+        GTEST_SKIP() << "Wine's Schannel offers no protocols in the handshake";
+#endif
     EXPECT_EQ(offered, std::string("\x08http/1.1"));
 }
