@@ -10,6 +10,7 @@
 
 #include "app/event_hook.h"
 #include "app/main_window.h"
+#include "net/web_request.h"
 
 namespace {
 
@@ -74,10 +75,10 @@ bool take_during_run(window_run& run, QObject* target, QEvent* event,
     return true;
 }
 
-// How often the window is served while the network keeps it waiting: often enough that it never
-// looks hung, and no more often, since a turn repaints what changed and the network is the one
-// waited for.
-constexpr auto turn_every = std::chrono::milliseconds(10);
+// How often the window is served while the network keeps it waiting: once per wait on the
+// sockets at most, which is often enough that it never looks hung, and no more often, since a
+// turn repaints what changed and the network is the one waited for.
+constexpr auto turn_every = net::wait_slice;
 
 // Called between two waits on the network: when a turn is due, everything the window system has
 // sent is handled, input through the gate. Returns whether the run goes on.
