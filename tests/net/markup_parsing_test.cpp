@@ -185,7 +185,10 @@ TEST(MarkupParsing, ManyAttributesOnOneElementParseAndAbsurdlyManyFailSoon) {
 
     // libxml2 compares each attribute with every earlier one: 200,000 would take hours.
     std::string absurd = "<p";
-    for (std::size_t i = 0; i < 200'000; ++i) absurd += " " + letters(i);
+    for (std::size_t i = 0; i < 200'000; ++i) {
+        absurd += ' ';
+        absurd += letters(i);
+    }
     absurd += ">x</p>" + section("after");
     const auto start = net::clock::now();
     const outcome got = parse(absurd, start + 2s);
