@@ -233,6 +233,7 @@ std::unique_ptr<main_window> build_main_window() {
     column->addWidget(build_account_bar(*w, bands));
     column->addWidget(build_table_band(w->treeview1, w->scrollbar1, tables::account_columns,
                                        "treeview1", "scrollbar1", bands));
+    choose_rows_by_first_letter(w->treeview1);  // letters choose as in the results table
     window->setCentralWidget(bands_holder(bands, window));
 
     w->status_line = window->statusBar();

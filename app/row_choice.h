@@ -3,6 +3,14 @@
 class QTreeWidget;
 
 // In a table whose selection starts a slow lookup, only a left press and the keyboard choose a
-// row: other buttons select nothing, and a drag after the press changes nothing. Typing a name's
-// first letters chooses the next row whose name (data column 1) starts with them.
+// row: other buttons select nothing, and a drag after the press changes nothing. Letters choose
+// as choose_rows_by_first_letter says.
 void choose_rows_by_left_press_and_keys(QTreeWidget* table);
+
+// Each letter typed in the table chooses the next row after the selected one (from the top when
+// none is selected), going round past the last, whose name (data column 1) starts with that
+// letter; with no such row the selection stays. What was typed before, and how long ago, plays no
+// part: Qt's own search joins the letters typed within QApplication::keyboardInputInterval into
+// one prefix, and in the results table each row chosen runs a lookup, which drops the keys typed
+// meanwhile and can outlast the interval, so a prefix would be found or not by the clock.
+void choose_rows_by_first_letter(QTreeWidget* table);

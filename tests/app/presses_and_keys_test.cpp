@@ -37,6 +37,19 @@ void drag_to(QTreeWidget* table, int row, Qt::MouseButtons held) {
     QApplication::sendEvent(viewport, &move);
 }
 
+// A key press that types the letter, as a keyboard layout for it sends.
+void type_letter(QTreeWidget* table, const QString& letter) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
+    QApplication::sendEvent(table, &key);
+}
+
+// Sets how long Qt's views join typed letters into one search, for as long as it lives.
+struct keyboard_interval {
+    explicit keyboard_interval(int ms) { QApplication::setKeyboardInputInterval(ms); }
+    ~keyboard_interval() { QApplication::setKeyboardInputInterval(before); }
+    int before = QApplication::keyboardInputInterval();
+};
+
 // Presses the keys on the menu while it is up.
 std::function<void()> keys_on_menu(const main_window& w, const QList<Qt::Key>& keys) {
     return [&w, keys] {
@@ -99,17 +112,6 @@ class presses_and_keys_test : public QObject {
             << steps(keys({Qt::Key_End, Qt::Key_Home})) << QList<int>{22, 0} << 0;
         QTest::newRow("page down, page up")
             << steps(keys({Qt::Key_PageDown, Qt::Key_PageUp})) << QList<int>{10, 0} << 0;
-        QTest::newRow("typing a name's first letters")
-            << steps([](QTreeWidget* t) {
-                   t->setFocus();
-                   for (const QChar letter : QStringLiteral("바람의아")) {
-                       QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, letter);
-                       QApplication::sendEvent(t, &key);
-                   }
-               })
-            // 바 moves on from the current first row; 바람 stays there; 바람의 and 바람의아 find
-            // the first such names.
-            << QList<int>{1, 4, 10} << 10;
     }
 
     void only_a_left_press_and_the_keyboard_choose_a_result() {
@@ -129,6 +131,87 @@ class presses_and_keys_test : public QObject {
         for (int row : chosen) expected << w->treeview->topLevelItem(row)->text(1);
         QCOMPARE(accounts_looked_up(site), expected);
         QCOMPARE(selected_row(w->treeview), selected);
+    }
+
+    // Each letter chooses by itself, whatever was typed before it and however soon after: the
+    // next row past the chosen one, going round, whose name starts with it; with none chosen,
+    // the first from the top. Qt's views would join letters typed within the interval into one
+    // prefix, so the cases run with every letter within it and with every letter past it.
+    void a_typed_letter_chooses_the_next_name_starting_with_it_data() {
+        QTest::addColumn<int>("pressed");  // the row chosen by a left press first, -1 for none
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QList<int>>("chosen");  // the rows the letters looked up, in order
+        QTest::addColumn<int>("selected");       // afterwards, -1 for none
+        QTest::addColumn<bool>("apart");         // each letter past the interval, or within it
+
+        for (const bool apart : {false, true}) {
+            const char* timing = apart ? "apart" : "within";
+            QTest::addRow("two letters: the second alone, not the two as a prefix; %s", timing)
+                << -1 << QStringLiteral("검바") << QList<int>{1, 2} << 2 << apart;
+            QTest::addRow("a name's first two letters: the second starts no name; %s", timing)
+                << -1 << QStringLiteral("바람") << QList<int>{0} << 0 << apart;
+            QTest::addRow("the same letter again moves on, round past the last; %s", timing)
+                << -1 << QStringLiteral("검검검") << QList<int>{1, 4, 1} << 1 << apart;
+            QTest::addRow("round from a pressed row; %s", timing)
+                << 4 << QStringLiteral("바") << QList<int>{0} << 0 << apart;
+            QTest::addRow("a letter no name starts with; %s", timing)
+                << 3 << QStringLiteral("가") << QList<int>{} << 3 << apart;
+            QTest::addRow("nothing chosen, a letter no name starts with; %s", timing)
+                << -1 << QStringLiteral("가") << QList<int>{} << -1 << apart;
+            QTest::addRow("the one name of that letter, chosen already; %s", timing)
+                << 3 << QStringLiteral("새") << QList<int>{} << 3 << apart;
+            QTest::addRow("either case; %s", timing)
+                << -1 << QStringLiteral("m") << QList<int>{5} << 5 << apart;
+        }
+    }
+
+    void a_typed_letter_chooses_the_next_name_starting_with_it() {
+        QFETCH(int, pressed);
+        QFETCH(QString, typed);
+        QFETCH(QList<int>, chosen);
+        QFETCH(int, selected);
+        QFETCH(bool, apart);
+
+        gui_site site;
+        const auto w = active_window(site.where());
+        QTreeWidget* table = w->treeview;
+        const QStringList names = {"바람개비", "검은고양이", "바람결",
+                                   "새벽별",   "검은늑대",   "Moonlight"};
+        std::vector<QStringList> rows;
+        for (const QString& name : names) rows.push_back({name, "", "", "", "", ""});
+        tables::fill(table, rows);
+        table->setFocus();
+        if (pressed >= 0)
+            QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row_point(table, pressed));
+        site.forget_requests();
+
+        // A day, or a millisecond with twenty between the letters: either way, for certain.
+        const keyboard_interval interval(apart ? 1 : 24 * 60 * 60 * 1000);
+        for (const QString& letter : typed.split(QString(), Qt::SkipEmptyParts)) {
+            if (apart) QTest::qWait(20);
+            type_letter(table, letter);
+        }
+        QStringList expected;
+        for (int row : chosen) expected << names[row];
+        QCOMPARE(accounts_looked_up(site), expected);
+        QCOMPARE(selected_row(table), selected);
+    }
+
+    void letters_choose_in_the_account_table_as_in_the_results_table() {
+        gui_site site;
+        const auto w = active_window(site.where());
+        list_account(*w, "windmill");
+        QTreeWidget* table = w->treeview1;
+        QCOMPARE(column_cells(table, 1).mid(0, 2),
+                 (QStringList{QStringLiteral("바람개비"), QStringLiteral("바람결")}));
+        table->setFocus();
+        const keyboard_interval interval(24 * 60 * 60 * 1000);
+        type_letter(table, QStringLiteral("바"));
+        QCOMPARE(selected_row(table), 0);
+        type_letter(table, QStringLiteral("람"));  // no name starts with it
+        QCOMPARE(selected_row(table), 0);
+        type_letter(table, QStringLiteral("바"));
+        QCOMPARE(selected_row(table), 1);
     }
 
     void the_first_down_in_the_account_table_chooses_its_first_row() {
