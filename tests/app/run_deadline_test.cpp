@@ -30,11 +30,13 @@ class run_deadline_test : public QObject {
     Q_OBJECT
   private slots:
     void a_search_whose_guild_pages_drip_ends_at_the_runs_deadline() {
-        // "바람" finds 23 characters, three of them in guilds: three guild pages of 500 ms each
-        // outlast a run of 1200 ms, though each page comes in time.
+        // "바람" finds 23 characters, three of them in guilds: three guild pages of a second each
+        // outlast a run of two seconds, however fast the machine, though each page comes well
+        // within its request's own limit. The search page and the whole search without the delay
+        // take a small part of the run, however slow the machine.
         slow_site slow(guild_path);
-        slow.delay = 500ms;
-        const auto w = shown_window(slow.with_run_timeout(1200ms));
+        slow.delay = 1s;
+        const auto w = shown_window(slow.with_run_timeout(2s));
         tables::fill(w->treeview, {{"old", "", "", "", "", ""}});
         w->search_entry->setText(QStringLiteral("바람"));
 
@@ -50,11 +52,12 @@ class run_deadline_test : public QObject {
     }
 
     void finding_an_account_and_listing_it_share_one_deadline() {
-        // Each shop question takes 500 ms of a run of 800 ms: the listing that follows the found
-        // account has only what the finding left it.
+        // Each shop question takes two seconds of a run of three: either alone ends a second
+        // before the deadline, the two together a second after it, so the listing that follows
+        // the found account has only what the finding left it.
         slow_site slow(shop_path);
-        slow.delay = 500ms;
-        const auto w = shown_window(slow.with_run_timeout(800ms));
+        slow.delay = 2s;
+        const auto w = shown_window(slow.with_run_timeout(3s));
         tables::fill(w->treeview, {{"바람결", "", "", "", "", ""}});
         tables::fill(w->treeview1, {{"a", "b", "before"}});
 
