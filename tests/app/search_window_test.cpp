@@ -6,11 +6,16 @@
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <condition_variable>
+#include <mutex>
+#include <string>
 
 #include "app/handlers.h"
 #include "gui_site.h"
 #include "table_reading.h"
+#include "tests/support/socket.h"
 
 class search_window_test : public QObject {
     Q_OBJECT
@@ -77,11 +82,12 @@ class search_window_test : public QObject {
     }
 
     void an_unreachable_site_is_told_as_such() {
-        lookup::site_settings where;
-        {
-            gui_site site;  // a port that was just free, and closed again
-            where = site.where();
-        }
+        // A port held by a socket that does not listen: connecting is refused, and nothing else
+        // can take the port while the test runs.
+        const test::unique_socket bound = test::loopback_socket();
+        lookup::site_settings where = nowhere();
+        where.community_base_url = where.shop_endpoint_url =
+            "http://127.0.0.1:" + std::to_string(test::local_port(bound.get()));
         const auto w = shown_window(where);
         tables::fill(w->treeview, {{"old", "", "", "", "", ""}});
         w->search_entry->setText(QStringLiteral("바람"));
@@ -92,18 +98,34 @@ class search_window_test : public QObject {
     }
 
     void the_busy_cursor_shows_while_the_site_is_asked() {
-        std::atomic<bool> busy_seen{false};
-        gui_site site([&busy_seen](const httplib::Request&, httplib::Response&) {
-            // The window's thread is waiting on this answer, so reading its cursor is safe.
-            if (QApplication::overrideCursor() &&
-                QApplication::overrideCursor()->shape() == Qt::WaitCursor)
-                busy_seen = true;
+        // The site holds its first answer until the window's thread has looked at the cursor:
+        // the window serves its timers while it waits on the network, and a timer looks.
+        std::mutex lock;
+        std::condition_variable looked_at;
+        bool asked = false, looked = false;
+        gui_site site([&](const httplib::Request&, httplib::Response&) {
+            std::unique_lock<std::mutex> guard(lock);
+            asked = true;
+            looked_at.wait_for(guard, std::chrono::seconds(5), [&] { return looked; });
             return false;
         });
         const auto w = shown_window(site.where());
+        int shape_while_asked = -1;  // -1 for no cursor of the program's own
+        QTimer look;
+        QObject::connect(&look, &QTimer::timeout, [&] {
+            if (const std::lock_guard<std::mutex> guard(lock); !asked || looked) return;
+            if (const QCursor* cursor = QApplication::overrideCursor())
+                shape_while_asked = cursor->shape();
+            const std::lock_guard<std::mutex> guard(lock);
+            looked = true;
+            looked_at.notify_all();
+        });
+        look.start(1);
         w->search_entry->setText(QStringLiteral("바람결"));
         btn_event(*w);
-        QVERIFY(busy_seen);
+        look.stop();
+        QVERIFY(looked);
+        QCOMPARE(shape_while_asked, int(Qt::WaitCursor));
         QVERIFY(!QApplication::overrideCursor());
     }
 };
