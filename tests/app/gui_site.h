@@ -21,6 +21,7 @@
 
 struct logged_request {
     std::string method, path, query, body;
+    std::string target;  // the path and query as sent, undecoded
     httplib::Headers headers;
 
     // The header's value, empty when it was not sent.
@@ -55,7 +56,7 @@ struct gui_site {
                   std::string query;
                   for (const auto& [k, v] : req.params) query += k + "=" + v + "&";
                   const std::lock_guard<std::mutex> guard(lock);
-                  log.push_back({req.method, req.path, query, req.body, req.headers});
+                  log.push_back({req.method, req.path, query, req.body, req.target, req.headers});
                   logged.notify_all();
               });
           }) {}

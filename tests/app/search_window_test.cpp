@@ -37,8 +37,8 @@ class search_window_test : public QObject {
         const std::vector<logged_request> second = site.requests();
         QCOMPARE(second.size(), first.size());
         for (std::size_t i = 0; i < first.size(); ++i) {
-            QCOMPARE(second[i].path, first[i].path);
-            QCOMPARE(second[i].query, first[i].query);
+            QCOMPARE(second[i].method, first[i].method);
+            QCOMPARE(second[i].target, first[i].target);
         }
         QCOMPARE(w->status_line->currentMessage(),
                  QStringLiteral("캐릭터 검색: 캐릭터 1명을 찾았습니다."));
@@ -75,10 +75,13 @@ class search_window_test : public QObject {
         btn_event(*w);
         const std::vector<logged_request> asked = site.requests();
         QVERIFY(!asked.empty());
-        QVERIFY(asked[0].query.find("gameServerNum=2&") != std::string::npos);
-        QVERIFY(asked[0].query.find("characterName= &") != std::string::npos);
+        // As sent: the space untrimmed and escaped as %20 (a "+" would be read as a space too).
+        QCOMPARE(QString::fromStdString(asked[0].target),
+                 QStringLiteral("/community/character/HtmlResult.asp?gameServerNum=2&"
+                                "characterName=%20&sortValue=&curPage=&jobCode=&minLevel=&"
+                                "maxLevel="));
         for (const logged_request& r : asked)
-            QVERIFY2(r.query.find("gameServerNum=2&") != std::string::npos, r.query.c_str());
+            QVERIFY2(r.query.find("gameServerNum=2&") != std::string::npos, r.target.c_str());
     }
 
     void an_unreachable_site_is_told_as_such() {
