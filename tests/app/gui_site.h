@@ -8,7 +8,9 @@
 #include <QApplication>
 #include <QMainWindow>
 #include <QTest>
+#include <algorithm>
 #include <condition_variable>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -23,6 +25,7 @@ struct logged_request {
     std::string method, path, query, body;
     std::string target;  // the path and query as sent, undecoded
     httplib::Headers headers;
+    std::size_t arrival = 0;  // its place in the order the site got the requests
 
     // The header's value, empty when it was not sent.
     std::string header(const std::string& name) const {
@@ -36,7 +39,9 @@ using intercept = std::function<bool(const httplib::Request&, httplib::Response&
 
 // The stand-in's routes, behind whatever a test puts in front of them to break a page. A request
 // is counted before it is answered and logged, body and all, just after; requests() waits for
-// the log to catch up, so it is complete once a handler has returned.
+// the log to catch up, so it is complete once a handler has returned. The log is in the order
+// the requests came: the server logs a request once its answer is sent, and by then the window
+// may have sent its next, which another of the server's threads may log first.
 struct gui_site {
     explicit gui_site(intercept breakage = {})
         : records(standin::load_characters(ORLUMEN_STANDIN_DATA_FILE)),
@@ -47,6 +52,8 @@ struct gui_site {
                       {
                           const std::lock_guard<std::mutex> guard(lock);
                           ++started;
+                          // The server hands this request's one object to the logger too.
+                          arrivals[&req] = arrived++;
                       }
                       return breakage && breakage(req, res)
                                  ? httplib::Server::HandlerResponse::Handled
@@ -56,7 +63,13 @@ struct gui_site {
                   std::string query;
                   for (const auto& [k, v] : req.params) query += k + "=" + v + "&";
                   const std::lock_guard<std::mutex> guard(lock);
-                  log.push_back({req.method, req.path, query, req.body, req.target, req.headers});
+                  const auto came = arrivals.find(&req);
+                  const std::size_t arrival = came != arrivals.end() ? came->second : arrived++;
+                  if (came != arrivals.end()) arrivals.erase(came);
+                  const auto later = std::find_if(
+                      log.begin(), log.end(), [&](const auto& r) { return r.arrival > arrival; });
+                  log.insert(later, {req.method, req.path, query, req.body, req.target, req.headers,
+                                     arrival});
                   logged.notify_all();
               });
           }) {}
@@ -86,6 +99,8 @@ struct gui_site {
     std::mutex lock;
     std::condition_variable logged;
     std::size_t started = 0;
+    std::size_t arrived = 0;                                  // how many have come, ever
+    std::map<const httplib::Request*, std::size_t> arrivals;  // of those not logged yet
     std::vector<logged_request> log;
     test::local_server server;
 };
