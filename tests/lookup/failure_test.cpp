@@ -1,11 +1,10 @@
-#include "net/failure.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "lookup/account_lookup.h"
 #include "lookup/character_search.h"
+#include "net/net_failure.h"
 #include "tests/support/expect_failure.h"
 
 namespace {
