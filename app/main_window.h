@@ -30,7 +30,7 @@ struct main_window {
     QTreeWidget* treeview1 = nullptr;
     QStatusBar* status_line = nullptr;  // how the last lookup ended
     QMenu* account_menu = nullptr;      // the account table's popup menu, built beside the window
-    lookup::site_settings site;         // where the lookups go and how they reach it
+    lookup::site_settings lookup_settings;  // where the lookups go and how they reach it
 };
 
 inline constexpr const char* window_title = "Orlumen 캐릭터 검색기 by Brenko (ver.200927)";

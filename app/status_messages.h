@@ -3,8 +3,8 @@
 #include <QString>
 #include <cstddef>
 
-#include "lookup/failure.h"
-#include "net/failure.h"
+#include "lookup/lookup_failure.h"
+#include "net/net_failure.h"
 
 // Which lookup a status line speaks of.
 enum class lookup_kind { character_search, account_of_character, account_listing };

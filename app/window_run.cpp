@@ -10,7 +10,7 @@
 
 #include "app/event_hook.h"
 #include "app/main_window.h"
-#include "net/web_request.h"
+#include "net/http/web_request.h"
 
 namespace {
 
@@ -98,7 +98,7 @@ window_run::window_run(main_window& window) : w(window) {
         [this, held = QGuiApplication::mouseButtons()](QObject* target, QEvent* event) mutable {
             return take_during_run(*this, target, event, held);
         });
-    site = lookup::web_run(w.site, [this] { return serve_window(*this); });
+    site = lookup::start_web_run(w.lookup_settings, [this] { return serve_window(*this); });
 }
 
 window_run::~window_run() {

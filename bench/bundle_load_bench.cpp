@@ -13,7 +13,7 @@
 
 #include "bench/bench_site.h"
 #include "bench/trust_bundles.h"
-#include "net/web_request.h"
+#include "net/http/web_request.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "bench/bench_data.h"
 #include "lookup/character_search.h"
-#include "net/failure.h"
+#include "net/net_failure.h"
 #include "standin/pages.h"
 #include "standin/servers.h"
 

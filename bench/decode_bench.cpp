@@ -9,7 +9,7 @@
 #include <string>
 
 #include "bench/canned_pages.h"
-#include "net/text_decoding.h"
+#include "net/charset/decode_body.h"
 #include "standin/cp949.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include "bench/canned_pages.h"
 #include "bench/search_loop.h"
 #include "lookup/character_search.h"
-#include "net/markup_tree.h"
-#include "net/text_decoding.h"
+#include "net/charset/decode_body.h"
+#include "net/markup/markup_tree.h"
 #include "standin/cp949.h"
 
 namespace {

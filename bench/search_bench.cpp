@@ -9,7 +9,7 @@
 #include "bench/bench_site.h"
 #include "bench/search_loop.h"
 #include "lookup/character_search.h"
-#include "net/failure.h"
+#include "net/net_failure.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ void full_search(benchmark::State& state, bench::transport how) {
         state.SkipWithError(e.what());
         return;
     }
-    bench::time_search(state, lookup::web_run(where));
+    bench::time_search(state, lookup::start_web_run(where));
 }
 
 }  // namespace

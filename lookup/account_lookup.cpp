@@ -1,9 +1,9 @@
 #include "lookup/account_lookup.h"
 
 #include "lookup/c_code.h"
-#include "net/failure.h"
-#include "net/markup_tree.h"
-#include "net/url_encoding.h"
+#include "net/http/url_encoding.h"
+#include "net/markup/markup_tree.h"
+#include "net/net_failure.h"
 
 namespace lookup {
 

@@ -1,6 +1,6 @@
 #include "lookup/c_code.h"
 
-#include "net/code_points.h"
+#include "net/text/code_points.h"
 
 namespace lookup {
 

@@ -1,10 +1,10 @@
 #include "lookup/character_search.h"
 
-#include "lookup/failure.h"
+#include "lookup/lookup_failure.h"
 #include "lookup/require_success.h"
-#include "net/code_points.h"
-#include "net/markup_tree.h"
-#include "net/url_encoding.h"
+#include "net/http/url_encoding.h"
+#include "net/markup/markup_tree.h"
+#include "net/text/code_points.h"
 
 namespace lookup {
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "lookup/failure.h"
-#include "net/web_request.h"
+#include "lookup/lookup_failure.h"
+#include "net/http/web_request.h"
 
 namespace lookup {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "net/web_request.h"
+#include "net/http/web_request.h"
 
 namespace lookup {
 
@@ -43,9 +43,10 @@ struct site_settings {
 // The settings this program was built with.
 site_settings default_settings();
 
-// The site as one handler run reaches it: net::get and net::post with the settings' options,
-// every request over by the run's deadline, which starts now, and each calling `waiting` while
-// it waits on the network (see net::while_waiting).
-site web_run(const site_settings& settings, net::while_waiting waiting = {});
+// Starts one handler run's clock and gives the site as that run reaches it: net::get and
+// net::post with the settings' options, every request over by the run's deadline (now plus
+// run_timeout), and each calling `waiting` while it waits on the network (see
+// net::while_waiting).
+site start_web_run(const site_settings& settings, net::while_waiting waiting = {});
 
 }  // namespace lookup

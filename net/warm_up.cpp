@@ -1,7 +1,7 @@
 #include "net/warm_up.h"
 
-#include "net/markup_tree.h"
-#include "net/text_decoding.h"
+#include "net/charset/decode_body.h"
+#include "net/markup/markup_tree.h"
 
 namespace net {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "net/web_request.h"
+#include "net/http/web_request.h"
 
 namespace net {
 

@@ -71,7 +71,7 @@ void wire_handlers(main_window& w) {
 
 std::unique_ptr<main_window> compose_main_window(const lookup::site_settings& where) {
     std::unique_ptr<main_window> w = build_main_window();
-    w->site = where;
+    w->lookup_settings = where;
     w->account_menu = build_account_menu(*w);
     wire_handlers(*w);
     return w;

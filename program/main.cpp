@@ -13,6 +13,6 @@ int main(int argc, char** argv) {
     show_painted(*w->window);
     // The libraries' one-time set-up, paid while the window is already on screen and before it
     // takes input, so that the first lookup costs what later ones do.
-    net::warm_up(w->site.options);
+    net::warm_up(w->lookup_settings.options);
     return QApplication::exec();
 }

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <memory>
 
-#include "net/charset_indexes.h"
-#include "net/code_points.h"
+#include "net/charset/indexes.h"
+#include "net/text/code_points.h"
 
 namespace standin {
 namespace {

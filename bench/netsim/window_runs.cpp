@@ -116,7 +116,7 @@ int run(const netsim::run_plan& plan) {
         std::fprintf(stderr, "netsim_window: the window was not exposed\n");
         return 1;
     }
-    net::warm_up(w->site.options);
+    net::warm_up(w->lookup_settings.options);
     if (plan.account) {
         time_account_lookups(*w, plan);
     } else {

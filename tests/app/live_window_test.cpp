@@ -164,7 +164,7 @@ class live_window_test : public QObject {
         // Stopped while finding an account: the account ID field and table keep what they held,
         // and no listing runs.
         slow_site slow_shop(shop_path, 3s);
-        w->site = slow_shop.with_run_timeout(60s);
+        w->lookup_settings = slow_shop.with_run_timeout(60s);
         tables::fill(w->treeview, {{"바람결", "", "", "", "", ""}});
         tables::fill(w->treeview1, {{"a", "b", "before"}});
         w->entry_aid->setText(QStringLiteral("before"));
@@ -178,7 +178,7 @@ class live_window_test : public QObject {
 
         // The window is usable again.
         slow.delay = 0ms;
-        w->site = slow.site.where();
+        w->lookup_settings = slow.site.where();
         btn_event(*w);
         QCOMPARE(w->treeview->topLevelItemCount(), 23);
     }

@@ -5,9 +5,9 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "net/code_points.h"
-#include "net/mime_type.h"
-#include "net/text_decoding.h"
+#include "net/charset/decode_body.h"
+#include "net/charset/private/mime_type.h"
+#include "net/text/code_points.h"
 #include "tests/fuzz/fuzz_input.h"
 
 namespace {

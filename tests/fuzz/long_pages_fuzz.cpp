@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "net/failure.h"
-#include "net/markup_tree.h"
-#include "net/text_decoding.h"
+#include "net/charset/decode_body.h"
+#include "net/markup/markup_tree.h"
+#include "net/net_failure.h"
 #include "tests/fuzz/fuzz_input.h"
 #include "tests/fuzz/markup_questions.h"
 

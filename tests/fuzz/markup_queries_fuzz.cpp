@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "net/failure.h"
-#include "net/markup_tree.h"
-#include "net/text_decoding.h"
+#include "net/charset/decode_body.h"
+#include "net/markup/markup_tree.h"
+#include "net/net_failure.h"
 #include "tests/fuzz/markup_questions.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -7,9 +7,9 @@
 #include <string>
 
 #include "lookup/character_search.h"
-#include "net/code_points.h"
-#include "net/failure.h"
-#include "net/markup_tree.h"
+#include "net/markup/markup_tree.h"
+#include "net/net_failure.h"
+#include "net/text/code_points.h"
 
 namespace fuzz {
 

@@ -8,9 +8,9 @@
 #include <cstdint>
 
 #include "lookup/character_search.h"
-#include "lookup/failure.h"
-#include "net/failure.h"
-#include "net/text_decoding.h"
+#include "lookup/lookup_failure.h"
+#include "net/charset/decode_body.h"
+#include "net/net_failure.h"
 #include "tests/fuzz/fuzz_input.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -5,8 +5,8 @@
 #include <cstdint>
 
 #include "lookup/account_lookup.h"
-#include "net/failure.h"
-#include "net/text_decoding.h"
+#include "net/charset/decode_body.h"
+#include "net/net_failure.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string answer =

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "canned_site.h"
-#include "net/failure.h"
+#include "net/net_failure.h"
 #include "tests/support/expect_failure.h"
 
 namespace {

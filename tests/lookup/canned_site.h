@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "lookup/site.h"
-#include "net/failure.h"
+#include "net/net_failure.h"
 
 struct canned_site {
     struct post_request {

@@ -6,8 +6,8 @@
 #include <variant>
 
 #include "canned_site.h"
-#include "lookup/failure.h"
-#include "net/failure.h"
+#include "lookup/lookup_failure.h"
+#include "net/net_failure.h"
 #include "tests/support/expect_failure.h"
 
 namespace {

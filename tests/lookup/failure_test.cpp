@@ -1,5 +1,3 @@
-#include "net/failure.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -7,6 +5,7 @@
 
 #include "lookup/account_lookup.h"
 #include "lookup/character_search.h"
+#include "net/net_failure.h"
 #include "tests/support/expect_failure.h"
 
 namespace {

@@ -13,7 +13,7 @@
 
 #include "lookup/account_lookup.h"
 #include "lookup/character_search.h"
-#include "lookup/failure.h"
+#include "lookup/lookup_failure.h"
 #include "tests/support/expect_failure.h"
 #include "tests/support/raw_server.h"
 
@@ -110,7 +110,7 @@ class wire_site {
         lookup::site_settings s;
         s.community_base_url = s.shop_endpoint_url = base_url();
         s.options.limits.low_speed_time = std::chrono::seconds(5);
-        return lookup::web_run(s);
+        return lookup::start_web_run(s);
     }
     // Complete once the lookup has returned: every answer is sent after its request is logged.
     std::vector<wire_request> requests() {

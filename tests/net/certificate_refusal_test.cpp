@@ -1,7 +1,7 @@
 // libcurl's messages for a failed handshake, as its Schannel backend writes them (and a few that
 // other backends and the sockets write): which of them say the certificate was refused.
 
-#include "net/certificate_refusal.h"
+#include "net/http/private/certificate_refusal.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,13 @@
 // Standard gives each pointer must decode to the index's code point, so a wrong offset, a range
 // edge left out or a table cut short shows as the first pointer that reads wrong.
 
-#include "net/charset_indexes.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <string>
 
-#include "net/text_decoding.h"
+#include "net/charset/decode_body.h"
+#include "net/charset/indexes.h"
 #include "tests/net/charset_test_support.h"
 
 namespace {

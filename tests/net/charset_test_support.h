@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "net/code_points.h"
+#include "net/text/code_points.h"
 
 namespace charset_test {
 

@@ -1,4 +1,4 @@
-#include "net/code_points.h"
+#include "net/text/code_points.h"
 
 #include <gtest/gtest.h>
 

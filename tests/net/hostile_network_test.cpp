@@ -10,8 +10,8 @@
 #include <optional>
 #include <string>
 
-#include "net/failure.h"
-#include "net/web_request.h"
+#include "net/http/web_request.h"
+#include "net/net_failure.h"
 #include "tests/support/expect_failure.h"
 #include "tests/support/gzip.h"
 #include "tests/support/local_server.h"

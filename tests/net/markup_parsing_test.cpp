@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "net/failure.h"
-#include "net/markup_tree.h"
-#include "net/web_request.h"
+#include "net/http/web_request.h"
+#include "net/markup/markup_tree.h"
+#include "net/net_failure.h"
 #include "tests/support/expect_failure.h"
 
 namespace {

@@ -1,11 +1,11 @@
-#include "net/markup_tree.h"
+#include "net/markup/markup_tree.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <functional>
 
-#include "net/failure.h"
+#include "net/net_failure.h"
 #include "tests/support/expect_failure.h"
 
 namespace {

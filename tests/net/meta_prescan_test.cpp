@@ -1,4 +1,4 @@
-#include "net/meta_prescan.h"
+#include "net/charset/private/meta_prescan.h"
 
 #include <gtest/gtest.h>
 

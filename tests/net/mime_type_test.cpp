@@ -1,4 +1,4 @@
-#include "net/mime_type.h"
+#include "net/charset/private/mime_type.h"
 
 #include <gtest/gtest.h>
 

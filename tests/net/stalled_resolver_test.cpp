@@ -11,8 +11,8 @@
 #include <chrono>
 #include <stdexcept>
 
-#include "net/failure.h"
-#include "net/web_request.h"
+#include "net/http/web_request.h"
+#include "net/net_failure.h"
 #include "tests/support/expect_failure.h"
 
 namespace {

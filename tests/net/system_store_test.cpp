@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 
-#include "net/failure.h"
-#include "net/web_request.h"
+#include "net/http/web_request.h"
+#include "net/net_failure.h"
 #include "tests/net/user_root_store.h"
 #include "tests/support/expect_failure.h"
 #include "tests/support/local_server.h"

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "net/failure.h"
-#include "net/web_request.h"
+#include "net/http/web_request.h"
+#include "net/net_failure.h"
 #include "tests/support/expect_failure.h"
 #include "tests/support/local_server.h"
 #include "tests/support/self_signed.h"

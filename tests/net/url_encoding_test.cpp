@@ -1,4 +1,4 @@
-#include "net/url_encoding.h"
+#include "net/http/url_encoding.h"
 
 #include <gtest/gtest.h>
 

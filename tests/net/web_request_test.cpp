@@ -1,4 +1,4 @@
-#include "net/web_request.h"
+#include "net/http/web_request.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -10,8 +10,8 @@
 #include <stdexcept>
 #include <thread>
 
-#include "net/failure.h"
-#include "net/url_encoding.h"
+#include "net/http/url_encoding.h"
+#include "net/net_failure.h"
 #include "tests/support/expect_failure.h"
 #include "tests/support/gzip.h"
 #include "tests/support/local_server.h"

@@ -29,7 +29,7 @@ class answering_window_test : public QObject {
         const auto w = active_window(slow.site.where());
         // As the program starts: the libraries' one-time set-up (under Wine, reading the system
         // store's roots) is paid before the window takes input.
-        net::warm_up(w->site.options);
+        net::warm_up(w->lookup_settings.options);
         w->search_entry->setText(QStringLiteral("바람"));
 
         QProcess probe;
