@@ -1,0 +1,35 @@
+# Install step of the Windows packages (after the binaries are stripped): the binaries built here,
+# the program, its Qt plugins and the DLLs of the libraries built into the prefixes, are signed
+# when the build names a certificate (sign.cmake). The DLLs that are Debian's own builds are
+# left as Debian made them. Their places in the zip are written to ${zip_work}/built-here.txt in
+# either case, for the signing test.
+cmake_policy(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
+
+set(staged "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}")
+set(built_here)
+foreach(place origin IN ZIP_LISTS zip_places zip_origins)
+  set(ours FALSE)
+  if(place STREQUAL zip_program_place OR place IN_LIST zip_plugin_places)
+    set(ours TRUE)
+  endif()
+  foreach(prefix IN LISTS zip_library_prefixes)
+    string(FIND "${origin}" "${prefix}/" at)
+    if(at EQUAL 0)
+      set(ours TRUE)
+    endif()
+  endforeach()
+  if(ours)
+    list(APPEND built_here ${place})
+  endif()
+endforeach()
+list(SORT built_here)
+list(JOIN built_here "\n" listed)
+file(WRITE ${zip_work}/built-here.txt "${listed}\n")
+
+if(sign_cert)
+  list(TRANSFORM built_here PREPEND ${staged}/ OUTPUT_VARIABLE to_sign)
+  orlumen_sign(${to_sign})
+  list(LENGTH to_sign count)
+  message(STATUS "signed ${count} binaries built here")
+endif()
