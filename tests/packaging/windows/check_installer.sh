@@ -10,7 +10,8 @@
 #  - the installed program carries its icon at every size and its version strings;
 #  - started from its Start menu entry, it searches the stand-in site and lists an account;
 #  - uninstalled silently, it leaves no file and no registry value of the user's behind, once
-#    Windows' restart-time removals (the uninstaller's temporary copy) are done.
+#    the restart-time removals (the uninstaller's temporary copy) are done, which Wine grants to
+#    every user and Windows to administrators only.
 # Usage: check_installer.sh SETTINGS (written by CMake: the files and names below)
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
@@ -154,6 +155,7 @@ if [ -n "$standin_port" ]; then
         >/dev/null 2>&1 || fail "no window is titled \"$shortcut\", as the Start menu entry is"
     wine_session_search "$search_name" "$work/standin.log" || fail "the installed program's search"
     wine_session_stop
+    unset DISPLAY
 else
     step "no search: this build's endpoints are not the stand-in site's"
 fi
