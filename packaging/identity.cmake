@@ -14,12 +14,14 @@ endif()
 set(ORLUMEN_COPYRIGHT ${CMAKE_MATCH_1})
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
 
-# The window's title is the program's own constant; read here so that there is one copy of it.
-set(orlumen_title_header ${PROJECT_SOURCE_DIR}/app/main_window.h)
-file(STRINGS ${orlumen_title_header} orlumen_title_line
-     REGEX "window_title = \"[^\"]+\"" ENCODING UTF-8)
-if(NOT orlumen_title_line MATCHES "window_title = \"([^\"]+)\"")
-  message(FATAL_ERROR "${orlumen_title_header} does not define window_title as one string")
-endif()
-set(ORLUMEN_WINDOW_TITLE "${CMAKE_MATCH_1}")
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${orlumen_title_header})
+# Sets OUT to the window's title, the program's own constant, read here so that there is one copy
+# of it.
+function(orlumen_window_title out)
+  set(header ${PROJECT_SOURCE_DIR}/app/main_window.h)
+  file(STRINGS ${header} line REGEX "window_title = \"[^\"]+\"" ENCODING UTF-8)
+  if(NOT line MATCHES "window_title = \"([^\"]+)\"")
+    message(FATAL_ERROR "${header} does not define window_title as one string")
+  endif()
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${header})
+  set(${out} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()

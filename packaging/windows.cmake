@@ -7,6 +7,7 @@
 # the build names a certificate, the binaries built here and the installer are signed.
 # packaging/windows/ holds the install-time steps.
 include(${CMAKE_CURRENT_LIST_DIR}/identity.cmake)
+orlumen_window_title(ORLUMEN_WINDOW_TITLE)
 set(zip_name orlumen-search-${PROJECT_VERSION}-windows-x64)
 set(installer_name orlumen-search-${PROJECT_VERSION}-windows-x64-setup)
 set(zip_sources_name orlumen-search-${PROJECT_VERSION}-windows-sources)
