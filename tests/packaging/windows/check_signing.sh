@@ -8,7 +8,9 @@
 #    against another one;
 #  - removing the signature gives back the unsigned file, byte for byte: what is published
 #    signed can be checked against what anyone builds unsigned.
-# Usage: check_signing.sh ZIP INSTALLER BUILT_HERE SIGN_SCRIPT OSSLSIGNCODE DESCRIPTION WORK
+# A build that signs (SIGNED is "signed") ships these files signed already: their signatures are
+# removed first, and each must have had one.
+# Usage: check_signing.sh ZIP INSTALLER BUILT_HERE SIGN_SCRIPT OSSLSIGNCODE DESCRIPTION WORK SIGNED
 set -euo pipefail
 zip="$1"
 installer="$2"
@@ -17,6 +19,7 @@ sign_script="$4"
 osslsigncode="$5"
 description="$6"
 work="$7"
+build_signs="$8"
 failed=0
 fail() { echo "check_signing: $*" >&2; failed=1; }
 
@@ -46,13 +49,22 @@ certificate signer
 certificate stranger
 
 names=()
+take() { # FILE NAME: the file as the unsigned build makes it
+    if [ "$build_signs" = signed ]; then
+        "$osslsigncode" remove-signature -in "$1" -out "$work/unsigned/$2" >/dev/null 2>&1 ||
+            fail "$2 is not signed, though the build signs"
+    else
+        cp "$1" "$work/unsigned/$2"
+    fi
+}
 for place in "${places[@]}"; do
     name="${place//\//_}"
-    cp "$top/$place" "$work/unsigned/$name"
+    take "$top/$place" "$name"
     names+=("$name")
 done
-cp "$installer" "$work/unsigned/$(basename "$installer")"
+take "$installer" "$(basename "$installer")"
 names+=("$(basename "$installer")")
+[ "$failed" -eq 0 ] || exit 1
 for name in "${names[@]}"; do cp "$work/unsigned/$name" "$work/signed/$name"; done
 
 files="$(printf "$work/signed/%s;" "${names[@]}")"
