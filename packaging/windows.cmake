@@ -136,7 +136,9 @@ set(CPACK_MODULE_PATH ${windows_dir}/installer)
 set(CPACK_NSIS_EXECUTABLE ${ORLUMEN_MAKENSIS})
 set(CPACK_NSIS_PACKAGE_NAME "${ORLUMEN_PRODUCT_NAME}")
 set(CPACK_NSIS_DISPLAY_NAME "${ORLUMEN_PRODUCT_NAME}")
-set(CPACK_PACKAGE_INSTALL_DIRECTORY "${ORLUMEN_PRODUCT_NAME}")
+# An ASCII folder name: a shortcut also records its target in the ANSI code page, which Wine
+# (and old tools) read back, and a Hangul name there is lost outside Korean Windows.
+set(CPACK_PACKAGE_INSTALL_DIRECTORY orlumen-search)
 set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY orlumen-search)
 set(CPACK_NSIS_INSTALLED_ICON_NAME orlumen-search.exe)
 set(CPACK_NSIS_UNINSTALL_NAME uninstall)

@@ -31,7 +31,6 @@ win_user_dir="C:\\users\\$(id -un)"
 install_dir="$user_dir/AppData/Local/Programs/$install_folder"
 win_install_dir="$win_user_dir\\AppData\\Local\\Programs\\$install_folder"
 start_menu_entry="$user_dir/AppData/Roaming/Microsoft/Windows/Start Menu/Programs/$shortcut.lnk"
-win_start_menu_entry="$win_user_dir\\AppData\\Roaming\\Microsoft\\Windows\\Start Menu\\Programs\\$shortcut.lnk"
 desktop_entry="$user_dir/Desktop/$shortcut.lnk"
 key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$registry_key"
 
@@ -150,7 +149,8 @@ if [ -n "$standin_port" ]; then
     standin="$(linux_standin)"
     start_standin "$standin" "$work/standin.log" --port "$standin_port"
     wine_session_display "$work"
-    wine_session_desktop "$work/program.log" start.exe "$win_start_menu_entry"
+    # start.exe opens the shortcut as Explorer does.
+    wine_session_desktop "$work/program.log" start.exe /unix "$start_menu_entry"
     xdotool search --name "^$(printf '%s' "$shortcut" | sed 's/[][().*^$\\]/\\&/g')\$" \
         >/dev/null 2>&1 || fail "no window is titled \"$shortcut\", as the Start menu entry is"
     wine_session_search "$search_name" "$work/standin.log" || fail "the installed program's search"
