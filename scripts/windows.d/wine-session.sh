@@ -76,10 +76,10 @@ wine_session_search() {
     xdotool key Return
     # Each step waits for the site to have answered it, so that a click that missed its target
     # fails here instead of going on with something else.
-    standin_answered "$log" '^GET /community/character/HtmlResult\.asp 200$' 30
+    standin_answered "$log" '^GET /community/character/HtmlResult\.asp 200$' 30 || return 1
     sleep 2  # the guild pages and the table
     xdotool mousemove 150 122 click 1
-    standin_answered "$log" '^POST /tarnivex_new/ajax\.pmx func=user_char 200$' 30
+    standin_answered "$log" '^POST /tarnivex_new/ajax\.pmx func=user_char 200$' 30 || return 1
     sleep 2  # the account table painted
 }
 
