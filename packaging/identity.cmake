@@ -2,7 +2,7 @@
 # vendor, the Windows installer's publisher and the exe's CompanyName), its copyright line (from
 # LICENSE) and the title of its window, which the Windows Start menu entry carries so that the
 # entry and the task bar name the same thing.
-include_guard(GLOBAL)
+# Included from each directory that needs the names, so no include guard: each gets them.
 
 set(ORLUMEN_PRODUCT_NAME "Orlumen 캐릭터 검색기")
 set(ORLUMEN_VENDOR "Orlumen 캐릭터 검색기 contributors")
