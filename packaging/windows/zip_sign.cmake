@@ -2,7 +2,9 @@
 # the program, its Qt plugins and the DLLs of the libraries built into the prefixes, are signed
 # when the build names a certificate (sign.cmake). The DLLs that are Debian's own builds are
 # left as Debian made them. Their places in the zip are written to ${zip_work}/built-here.txt in
-# either case, for the signing test.
+# either case, for the signing test. Signed or not, each gets the PE checksum that removing a
+# signature writes (binutils' strip leaves a stale one), so that the signed files, without their
+# signatures, are the unsigned build's.
 cmake_policy(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/sign.cmake)
 
@@ -27,8 +29,14 @@ list(SORT built_here)
 list(JOIN built_here "\n" listed)
 file(WRITE ${zip_work}/built-here.txt "${listed}\n")
 
+list(TRANSFORM built_here PREPEND ${staged}/ OUTPUT_VARIABLE to_sign)
+foreach(binary IN LISTS to_sign)
+  execute_process(COMMAND ${pe_signable} ${binary} RESULT_VARIABLE summed)
+  if(NOT summed EQUAL 0)
+    message(FATAL_ERROR "${binary} could not be given its checksum")
+  endif()
+endforeach()
 if(sign_cert)
-  list(TRANSFORM built_here PREPEND ${staged}/ OUTPUT_VARIABLE to_sign)
   orlumen_sign(${to_sign})
   list(LENGTH to_sign count)
   message(STATUS "signed ${count} binaries built here")

@@ -35,11 +35,15 @@ desktop_entry="$user_dir/Desktop/$shortcut.lnk"
 key="HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\$registry_key"
 
 # What the user's part of the prefix holds: every file and folder, and the user's registry
-# without the times Wine stamps on each key.
+# without the times Wine stamps on each key and without the empty keys of the user's certificate
+# stores, which every Windows has and Wine's crypt32 makes when the program first opens them
+# (a value in them would still show).
 snapshot() { # NAME
     (cd "$WINEPREFIX/drive_c/users" && find . -mindepth 1 -printf '%y %p\n' | LC_ALL=C sort) \
         >"$work/$1.files"
-    sed -e '/^#time=/d' -e 's/^\(\[.*\]\) [0-9]*$/\1/' "$WINEPREFIX/user.reg" >"$work/$1.reg"
+    sed -e '/^#time=/d' -e 's/^\(\[.*\]\) [0-9]*$/\1/' -e '/^$/d' \
+        -e '/^\[Software\\\\Microsoft\\\\SystemCertificates\\\\[^]]*\]$/d' \
+        "$WINEPREFIX/user.reg" >"$work/$1.reg"
 }
 # The installer's entry as "name=value" lines (values as reg export writes them).
 entry() {
