@@ -6,6 +6,7 @@
 if(NOT TARGET orlumen-search)
   return()
 endif()
+include(${CMAKE_CURRENT_LIST_DIR}/identity.cmake)
 if(WIN32)
   include(${CMAKE_CURRENT_LIST_DIR}/windows.cmake)
   return()
@@ -96,7 +97,7 @@ install(FILES ${ORLUMEN_METAINFO} DESTINATION share/metainfo)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME orlumen-search)
-set(CPACK_PACKAGE_VENDOR "Orlumen 캐릭터 검색기 contributors")
+set(CPACK_PACKAGE_VENDOR "${ORLUMEN_VENDOR}")
 set(CPACK_PACKAGE_CONTACT "${ORLUMEN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Game character search with a Korean interface")
 # Each line within 80 columns, as Debian's tools show it.

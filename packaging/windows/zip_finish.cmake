@@ -1,4 +1,5 @@
-# Run by cpack once it has written the zip. CPack 3.25 adds the files in the order the file
+# Run by cpack once it has written a package; acts on the zip alone (installer/installer_finish.cmake
+# takes the installer). CPack 3.25 adds the files in the order the file
 # system lists them, with the modes the builder's umask left and the owner and group they have
 # here, so strip-nondeterminism writes the zip again: its entries sorted by name, each dated the
 # source date, 0644 (folders 0755), owned by 0. Archive::Zip writes the entries' DOS times in
@@ -11,11 +12,15 @@ cmake_policy(VERSION 3.25)
 include(${CPACK_ORLUMEN_ZIP_SETTINGS})
 set(ENV{TZ} UTC)
 
-list(LENGTH CPACK_PACKAGE_FILES count)
-if(NOT count EQUAL 1)
-  message(FATAL_ERROR "cpack made ${count} files, not the zip alone: ${CPACK_PACKAGE_FILES}")
-endif()
 set(zip ${CPACK_PACKAGE_FILES})
+list(FILTER zip INCLUDE REGEX "\\.zip$")
+if(NOT zip)
+  return()
+endif()
+list(LENGTH zip count)
+if(NOT count EQUAL 1)
+  message(FATAL_ERROR "cpack made ${count} zips, not one: ${zip}")
+endif()
 execute_process(COMMAND ${zip_strip_nondeterminism} --type zip --timestamp ${zip_source_date} ${zip}
                 RESULT_VARIABLE normalised)
 if(NOT normalised EQUAL 0)
