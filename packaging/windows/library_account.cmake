@@ -39,8 +39,8 @@ function(account_for_library prefix places out)
     elseif(line MATCHES "^compiler ([^ ]+) ?(.*)$")
       set(compiler "  Compiled with MinGW-w64 GCC ${CMAKE_MATCH_1} (Debian's gcc-mingw-w64-x86-64-posix ${CMAKE_MATCH_2}), through build/mingw-w64.cmake")
     elseif(line MATCHES "^(script|toolchain) [0-9a-f]+$")
-      # Digests of the build script and the toolchain file, which only decide when the cache
-      # builds again; the files themselves are in the archive.
+      # Digests of the library's build definition and the toolchain file, which only decide
+      # when the cache builds again; the files themselves are in the archive.
     elseif(NOT line STREQUAL "")
       string(REPLACE "${prefix}" "<prefix>" line "${line}")
       list(APPEND options "${line}")

@@ -67,12 +67,14 @@ string(CONFIGURE "${template}" text @ONLY)
 file(WRITE ${LICENCES}/SOURCES.txt "${text}")
 file(COPY_FILE ${LICENCES}/SOURCES.txt ${TREE}/SOURCES.txt)
 file(CREATE_LINK ${zip_toolchain} ${TREE}/build/mingw-w64.cmake SYMBOLIC)
-# The scripts that fetched, patched and built each library, as they ran.
+# What fetched, patched and built each library, as it ran: the script that fetches the source
+# packages and the CMake project that builds them.
 get_filename_component(project_root ${zip_toolchain} DIRECTORY)
 get_filename_component(project_root ${project_root} DIRECTORY)
-file(GLOB build_scripts ${project_root}/scripts/windows.d/build-* ${project_root}/scripts/windows.d/common.sh)
-foreach(script IN LISTS build_scripts)
-  get_filename_component(script_name ${script} NAME)
-  file(CREATE_LINK ${script} ${TREE}/build/${script_name} SYMBOLIC)
+file(GLOB build_files ${project_root}/packaging/windows/libraries/*
+     ${project_root}/scripts/windows.d/fetch-sources)
+foreach(file IN LISTS build_files)
+  get_filename_component(file_name ${file} NAME)
+  file(CREATE_LINK ${file} ${TREE}/build/${file_name} SYMBOLIC)
 endforeach()
 file(REMOVE_RECURSE ${SCRATCH})

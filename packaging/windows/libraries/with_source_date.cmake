@@ -1,0 +1,27 @@
+# Runs the command after "--" with SOURCE_DATE_EPOCH (and rcc's own override) set to the time of
+# the newest entry of SOURCE/debian/changelog, so that a build writes that time wherever it writes
+# one. Usage: cmake -DSOURCE=<folder> -P with_source_date.cmake -- COMMAND...
+cmake_policy(VERSION 3.25)
+set(command)
+set(after_dashes FALSE)
+foreach(i RANGE 1 ${CMAKE_ARGC})
+  if(after_dashes AND DEFINED CMAKE_ARGV${i})
+    list(APPEND command "${CMAKE_ARGV${i}}")
+  elseif("${CMAKE_ARGV${i}}" STREQUAL "--")
+    set(after_dashes TRUE)
+  endif()
+endforeach()
+if(NOT command)
+  message(FATAL_ERROR "with_source_date.cmake: no command after --")
+endif()
+execute_process(COMMAND dpkg-parsechangelog -l ${SOURCE}/debian/changelog -STimestamp
+                OUTPUT_VARIABLE epoch OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE read)
+if(NOT read EQUAL 0 OR NOT epoch MATCHES "^[0-9]+$")
+  message(FATAL_ERROR "no time in ${SOURCE}/debian/changelog")
+endif()
+set(ENV{SOURCE_DATE_EPOCH} ${epoch})
+set(ENV{QT_RCC_SOURCE_DATE_OVERRIDE} ${epoch})
+execute_process(COMMAND ${command} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "${command}: ${result}")
+endif()
