@@ -17,7 +17,7 @@ Libs: -lws2_32 -lcrypt32
 Cflags: -I\${includedir} -DCPPHTTPLIB_ZLIB_SUPPORT -DCPPHTTPLIB_OPENSSL_SUPPORT
 " @ONLY)
   orlumen_library(cpp-httplib SOURCE cpp-httplib VERSION ${debian_version_cpp-httplib}
-    PREFIX ${httplib_prefix} OPTIONS zlib openssl FOR_TESTS
+    PREFIX ${httplib_prefix} OPTIONS zlib openssl
     STEPS
     CONFIGURE_COMMAND ""
     BUILD_COMMAND ""

@@ -5,6 +5,5 @@ execute_process(COMMAND dpkg-query -W -f=\${Version} libgtest-dev
 if(asked EQUAL 0 AND EXISTS /usr/src/googletest/CMakeLists.txt)
   cmake_project_steps(googletest
     -DBUILD_SHARED_LIBS=OFF -DBUILD_GMOCK=ON -DINSTALL_GTEST=ON -Dgtest_disable_pthreads=OFF)
-  orlumen_cmake_library(googletest googletest ${gtest_version} UNPACKED /usr/src/googletest
-                        FOR_TESTS)
+  orlumen_cmake_library(googletest googletest ${gtest_version} UNPACKED /usr/src/googletest)
 endif()

@@ -45,17 +45,16 @@ set(reproducible_link_flags -Wl,--no-insert-timestamp)
 # A build step run with SOURCE_DATE_EPOCH set to the time of the Debian changelog's newest entry.
 set(with_source_date ${CMAKE_COMMAND} -DSOURCE=<SOURCE_DIR> -P ${inputs_dir}/with_source_date.cmake --)
 
-set(library_prefixes "")
 set_property(GLOBAL PROPERTY library_prefixes "")
 
 # orlumen_library(NAME SOURCE <debian source or "">  VERSION <debian version>  PREFIX <folder>
 #                 [OPTIONS <recorded options>...] [PATCHES <files>...] [UNPACKED <source folder>]
-#                 [FOR_TESTS] STEPS <ExternalProject_Add arguments>...)
+#                 STEPS <ExternalProject_Add arguments>...)
 # OPTIONS are what the stamp records of the build (the zip's SOURCES.txt shows them, the paths as
 # the placeholders ExternalProject fills in); UNPACKED names a source folder already on the
 # machine, instead of a Debian source package to unpack.
 function(orlumen_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "FOR_TESTS" "SOURCE;VERSION;PREFIX;UNPACKED"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;VERSION;PREFIX;UNPACKED"
                         "OPTIONS;PATCHES;STEPS")
   set(work ${CMAKE_BINARY_DIR}/work/${name})
   set(inputs_file ${work}/${name}.inputs)
@@ -125,13 +124,10 @@ compiler ${compiler_version} ${compiler_package}
     COMMENT "${name} for Windows is built into ${arg_PREFIX}")
 
   set_property(GLOBAL APPEND PROPERTY library_prefixes ${arg_PREFIX})
-  if(NOT arg_FOR_TESTS)
-    set_property(GLOBAL APPEND PROPERTY program_prefixes ${arg_PREFIX})
-  endif()
 endfunction()
 
-# The configure and build steps of a CMake project: configured once from a clean build folder,
-# built and installed with SOURCE_DATE_EPOCH set.
+# The options of a CMake project NAME, in cmake_options: a Release build installed into its
+# prefix, with the flags above, and the project's own options after them.
 macro(cmake_project_steps name)
   reproducible_flags(${name} flags)
   set(cmake_options
@@ -143,15 +139,6 @@ macro(cmake_project_steps name)
       -DCMAKE_EXE_LINKER_FLAGS=${reproducible_link_flags}
       ${ARGN})
 endmacro()
-
-# The prefixes as the program's toolchain file reads them (a ;-list): all of them for the program
-# and its tests, in prefixes-all, and without Qt for the tests of net/ and lookup/ alone.
-function(orlumen_write_prefixes)
-  get_property(all GLOBAL PROPERTY library_prefixes)
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/prefixes-all CONTENT "${all}\n")
-  list(FILTER all EXCLUDE REGEX "/qt-[^/]*$")
-  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/prefixes-core CONTENT "${all}\n")
-endfunction()
 
 # A CMake project built with Ninja and the toolchain file into CACHE/NAME-<upstream version>, with
 # the cmake_options of cmake_project_steps(). The further arguments go to orlumen_library().
@@ -169,4 +156,13 @@ function(orlumen_cmake_library name source version)
                       -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${cmake_options}
     BUILD_COMMAND ${dated} ${CMAKE_COMMAND} --build <BINARY_DIR> -j ${ORLUMEN_JOBS}
     INSTALL_COMMAND ${CMAKE_COMMAND} --install <BINARY_DIR>)
+endfunction()
+
+# The prefixes as the program's toolchain file reads them (a ;-list): all of them for the program
+# and its tests, in prefixes-all, and without Qt for the tests of net/ and lookup/ alone.
+function(orlumen_write_prefixes)
+  get_property(all GLOBAL PROPERTY library_prefixes)
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/prefixes-all CONTENT "${all}\n")
+  list(FILTER all EXCLUDE REGEX "/qt-[^/]*$")
+  file(CONFIGURE OUTPUT ${CMAKE_BINARY_DIR}/prefixes-core CONTENT "${all}\n")
 endfunction()

@@ -6,7 +6,7 @@ if(DEFINED debian_version_openssl)
       no-srp no-sm2 no-sm3 no-sm4 no-aria no-blake2 no-siphash no-ocb no-cmac no-comp)
   string(REGEX REPLACE "-[^-]*$" "" openssl_upstream ${debian_version_openssl})
   orlumen_library(openssl SOURCE openssl VERSION ${debian_version_openssl}
-    PREFIX ${CMAKE_BINARY_DIR}/openssl-${openssl_upstream} OPTIONS ${openssl_options} FOR_TESTS
+    PREFIX ${CMAKE_BINARY_DIR}/openssl-${openssl_upstream} OPTIONS ${openssl_options}
     STEPS
     CONFIGURE_COMMAND <SOURCE_DIR>/Configure ${openssl_options} --cross-compile-prefix=${mingw_triple}-
                       CC=gcc-posix CXX=g++-posix --prefix=<INSTALL_DIR> --libdir=lib

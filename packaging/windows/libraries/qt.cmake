@@ -18,6 +18,9 @@ if(DEFINED debian_version_qt6-base)
     -DQT_BUILD_BENCHMARKS=OFF
     -DQT_BUILD_MANUAL_TESTS=OFF
     -DINPUT_opengl=dynamic
+    # The MIME database in Qt6Core is gzipped by Qt's own script, whose gzip header holds no time,
+    # rather than by CMake's file(ARCHIVE_CREATE), whose header holds the time of the build.
+    -DQT_AVOID_CMAKE_ARCHIVING_API=ON
     # Modules and features the program does not use. The +dfsg tarball has no src/3rdparty/wintab,
     # which tablet events on Windows need.
     -DFEATURE_sql=OFF -DFEATURE_network=OFF -DFEATURE_dbus=OFF -DFEATURE_printsupport=OFF
