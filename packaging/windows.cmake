@@ -48,31 +48,8 @@ foreach(tool IN ITEMS CMAKE_OBJDUMP CMAKE_STRIP)
   endif()
 endforeach()
 
-# Where the compiler finds a file of the MinGW-w64 runtime or sysroot: GCC's own DLLs lie beside
-# its libraries, the others (libwinpthread, zlib) and the import libraries of Windows' DLLs in the
-# sysroot.
-function(mingw_folder_of file out)
-  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=${file}
-                  OUTPUT_VARIABLE path OUTPUT_STRIP_TRAILING_WHITESPACE RESULT_VARIABLE asked)
-  if(NOT asked EQUAL 0 OR NOT IS_ABSOLUTE "${path}" OR NOT EXISTS "${path}")
-    message(FATAL_ERROR "${CMAKE_CXX_COMPILER} does not know where ${file} is")
-  endif()
-  file(REAL_PATH "${path}" path)
-  get_filename_component(folder "${path}" DIRECTORY)
-  set(${out} ${folder} PARENT_SCOPE)
-endfunction()
-mingw_folder_of(libstdc++-6.dll gcc_dlls)
-mingw_folder_of(libwinpthread-1.dll sysroot_dlls)
 mingw_folder_of(libkernel32.a zip_system_import_folder)
-
-# The DLLs are looked for in the library prefixes' bin/ first, then in MinGW's folders.
-set(zip_dll_folders)
-foreach(prefix IN LISTS ORLUMEN_WINDOWS_PREFIX)
-  if(IS_DIRECTORY ${prefix}/bin)
-    list(APPEND zip_dll_folders ${prefix}/bin)
-  endif()
-endforeach()
-list(APPEND zip_dll_folders ${gcc_dlls} ${sysroot_dlls})
+set(zip_dll_folders ${ORLUMEN_WINDOWS_DLL_FOLDERS})
 
 # The program at the top, read-only like every file of the zip.
 install(TARGETS orlumen-search RUNTIME DESTINATION . COMPONENT windows_zip
