@@ -49,12 +49,13 @@ set_property(GLOBAL PROPERTY library_prefixes "")
 
 # orlumen_library(NAME SOURCE <debian source or "">  VERSION <debian version>  PREFIX <folder>
 #                 [OPTIONS <recorded options>...] [PATCHES <files>...] [UNPACKED <source folder>]
-#                 STEPS <ExternalProject_Add arguments>...)
+#                 [HOST] STEPS <ExternalProject_Add arguments>...)
 # OPTIONS are what the stamp records of the build (the zip's SOURCES.txt shows them, the paths as
 # the placeholders ExternalProject fills in); UNPACKED names a source folder already on the
-# machine, instead of a Debian source package to unpack.
+# machine, instead of a Debian source package to unpack. A HOST library runs on this machine while
+# building the others (Qt's moc, rcc, uic): it is no prefix of the program's.
 function(orlumen_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "" "SOURCE;VERSION;PREFIX;UNPACKED"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "HOST" "SOURCE;VERSION;PREFIX;UNPACKED"
                         "OPTIONS;PATCHES;STEPS")
   set(work ${CMAKE_BINARY_DIR}/work/${name})
   set(inputs_file ${work}/${name}.inputs)
@@ -123,6 +124,9 @@ compiler ${compiler_version} ${compiler_package}
     DEPENDS ${inputs_file}
     COMMENT "${name} for Windows is built into ${arg_PREFIX}")
 
+  if(arg_HOST)
+    return()
+  endif()
   set_property(GLOBAL APPEND PROPERTY library_prefixes ${arg_PREFIX})
 endfunction()
 
@@ -141,7 +145,8 @@ macro(cmake_project_steps name)
 endmacro()
 
 # A CMake project built with Ninja and the toolchain file into CACHE/NAME-<upstream version>, with
-# the cmake_options of cmake_project_steps(). The further arguments go to orlumen_library().
+# the cmake_options of cmake_project_steps(). The further arguments go to orlumen_library(); with
+# HOST among them, the project is built for this machine with its own compiler instead.
 function(orlumen_cmake_library name source version)
   string(REGEX REPLACE "^[0-9]+:" "" upstream ${version})
   string(REGEX REPLACE "[+-].*$" "" upstream ${upstream})
@@ -149,11 +154,15 @@ function(orlumen_cmake_library name source version)
   if("UNPACKED" IN_LIST ARGN)
     set(dated "") # no Debian changelog beside a source folder of the machine's
   endif()
+  set(toolchain_option -DCMAKE_TOOLCHAIN_FILE=${toolchain})
+  if("HOST" IN_LIST ARGN)
+    set(toolchain_option "")
+  endif()
   orlumen_library(${name} SOURCE ${source} VERSION ${version}
     PREFIX ${CMAKE_BINARY_DIR}/${name}-${upstream} OPTIONS ${cmake_options} ${ARGN}
     STEPS
     CONFIGURE_COMMAND ${CMAKE_COMMAND} -S <SOURCE_DIR> -B <BINARY_DIR> -G Ninja
-                      -DCMAKE_TOOLCHAIN_FILE=${toolchain} ${cmake_options}
+                      ${toolchain_option} ${cmake_options}
     BUILD_COMMAND ${dated} ${CMAKE_COMMAND} --build <BINARY_DIR> -j ${ORLUMEN_JOBS}
     INSTALL_COMMAND ${CMAKE_COMMAND} --install <BINARY_DIR>)
 endfunction()
