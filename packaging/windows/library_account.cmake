@@ -112,9 +112,15 @@ function(account_for_library prefix places out)
             ${own_names})
   endif()
   wrapped(options "  Configured with: " " " ${options})
+  # The release it came from, as fetch-sources wrote it beside the source packages.
+  set(release "Debian 12 (bookworm)")
+  include(${SOURCES}/versions.cmake OPTIONAL)
+  if(debian_release_${source} STREQUAL "trixie")
+    set(release "Debian 13 (trixie)")
+  endif()
   set(text "
 ${places}
-  Built from the Debian source package ${source} ${version}
+  Built from the ${release} source package ${source} ${version}
 ${applied}
 ${own_text}
 ${options}

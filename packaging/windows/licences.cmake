@@ -7,11 +7,13 @@ set(zip_licence_files_qt6-base
     */LICENSES/LGPL-3.0-only.txt */LICENSES/GPL-3.0-only.txt
     # The third-party code Qt carries, some of it compiled into its DLLs.
     */src/3rdparty/*/LICENSE* */src/3rdparty/*/LICENCE* */src/3rdparty/*/COPYING*
+    # SHA-3's (in QtCore) are CC0_LICENSE and BRG_ENDIAN_LICENSE.
+    */src/3rdparty/*/*_LICENSE
     */src/3rdparty/*/qt_attribution.json)
 set(zip_licence_note_qt6-base [[
   Qt is used under the GNU Lesser General Public License version 3 (qt/LICENSES/LGPL-3.0-only.txt,
   which builds on qt/LICENSES/GPL-3.0-only.txt). Its DLLs may be replaced with other builds of
-  Qt 6.4 for MinGW. The parts Qt bundles (FreeType, HarfBuzz, libpng, PCRE2, zlib,
+  Qt 6.8 for MinGW. The parts Qt bundles (FreeType, HarfBuzz, libpng, PCRE2, zlib,
   double-conversion and others) are listed with their licences in qt/src/3rdparty/.]])
 
 set(zip_licence_files_curl */COPYING)

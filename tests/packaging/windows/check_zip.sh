@@ -88,11 +88,12 @@ else
             dsc="$(basename "$archive" .tar.xz)/debian/${source}_${version#*:}.dsc"
             grep -qxF "$dsc" <<<"$members" ||
                 fail "$archive lacks the Debian source package $source $version"
-        done < <(sed -n 's/^  Built from the Debian source package \([^ ]*\) \([^ ]*\)$/\1 \2/p' \
+        done < <(sed -n \
+            's/^  Built from the Debian [0-9]* ([a-z]*) source package \([^ ]*\) \([^ ]*\)$/\1 \2/p' \
             "$sources")
         grep -q '/build/mingw-w64\.cmake$' <<<"$members" || fail "$archive lacks the toolchain file"
         # What fetched the sources and built the libraries, and each library's recorded options.
-        for built_with in fetch-sources CMakeLists.txt library.cmake qt.cmake curl.cmake \
+        for built_with in fetch-sources CMakeLists.txt library.cmake qt-host.cmake qt.cmake curl.cmake \
             libxml2.cmake qt.options curl.options libxml2.options; do
             grep -q "/build/$built_with\$" <<<"$members" || fail "$archive lacks build/$built_with"
         done
