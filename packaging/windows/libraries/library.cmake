@@ -49,13 +49,14 @@ set_property(GLOBAL PROPERTY library_prefixes "")
 
 # orlumen_library(NAME SOURCE <debian source or "">  VERSION <debian version>  PREFIX <folder>
 #                 [OPTIONS <recorded options>...] [PATCHES <files>...] [UNPACKED <source folder>]
-#                 [HOST] STEPS <ExternalProject_Add arguments>...)
+#                 [DEB <binary package file>] [HOST] STEPS <ExternalProject_Add arguments>...)
 # OPTIONS are what the stamp records of the build (the zip's SOURCES.txt shows them, the paths as
 # the placeholders ExternalProject fills in); UNPACKED names a source folder already on the
-# machine, instead of a Debian source package to unpack. A HOST library runs on this machine while
-# building the others (Qt's moc, rcc, uic): it is no prefix of the program's.
+# machine, and DEB a Debian binary package among the fetched sources (SOURCE then names the binary
+# package), instead of a Debian source package to unpack. A HOST library only serves the building
+# of the others (Qt's moc, rcc and uic, headers): it is no prefix of the program's.
 function(orlumen_library name)
-  cmake_parse_arguments(PARSE_ARGV 1 arg "HOST" "SOURCE;VERSION;PREFIX;UNPACKED"
+  cmake_parse_arguments(PARSE_ARGV 1 arg "HOST" "SOURCE;VERSION;PREFIX;UNPACKED;DEB"
                         "OPTIONS;PATCHES;STEPS")
   set(work ${CMAKE_BINARY_DIR}/work/${name})
   set(inputs_file ${work}/${name}.inputs)
@@ -89,6 +90,9 @@ compiler ${compiler_version} ${compiler_package}
   if(arg_UNPACKED)
     set(source_dir ${arg_UNPACKED})
     set(unpack COMMAND ${CMAKE_COMMAND} -E true)
+  elseif(arg_DEB)
+    set(source_dir ${work}/src)
+    set(unpack COMMAND dpkg-deb -x ${ORLUMEN_DEBIAN_SOURCES}/${arg_DEB} <SOURCE_DIR>)
   else()
     string(REGEX REPLACE "^[0-9]+:" "" file_version "${arg_VERSION}")
     set(source_dir ${work}/src)
