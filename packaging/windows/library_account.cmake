@@ -3,6 +3,33 @@ include(${CMAKE_CURRENT_LIST_DIR}/debian_source.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/licences.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/wrapped.cmake)
 
+# The Debian release a source package came from, as fetch-sources wrote it beside them.
+function(release_of source out)
+  include(${SOURCES}/versions.cmake OPTIONAL)
+  set(release "Debian 12 (bookworm)")
+  if(debian_release_${source} STREQUAL "trixie")
+    set(release "Debian 13 (trixie)")
+  endif()
+  set(${out} "${release}" PARENT_SCOPE)
+endfunction()
+
+# Links the files of the source package SOURCE VERSION, as fetched, into the archive's debian/;
+# OUT_ORIG and OUT_DEBIAN are the paths of its orig and debian tarballs.
+function(source_package_into_tree source version out_orig out_debian)
+  string(REGEX REPLACE "^[0-9]+:" "" file_version ${version})
+  set(dsc ${SOURCES}/${source}_${file_version}.dsc)
+  if(NOT EXISTS ${dsc})
+    message(FATAL_ERROR "no ${dsc}: ORLUMEN_WINDOWS_SOURCES names the folder that scripts/windows "
+                        "fetches the Debian source packages into")
+  endif()
+  debian_source_files(${dsc} files orig debian)
+  foreach(file IN LISTS files ITEMS ${source}_${file_version}.dsc)
+    file(CREATE_LINK ${SOURCES}/${file} ${TREE}/debian/${file} SYMBOLIC)
+  endforeach()
+  set(${out_orig} ${orig} PARENT_SCOPE)
+  set(${out_debian} ${debian} PARENT_SCOPE)
+endfunction()
+
 # A library built here from a Debian source package into the library prefix PREFIX, shipped as
 # the zip's files PLACES: its licences and patches go into LICENCES/<name>/ (the staged zip's
 # licenses/, DESTDIR included; name: qt, curl, libxml2, as the prefix and the patch files are
@@ -14,6 +41,7 @@ include(${CMAKE_CURRENT_LIST_DIR}/wrapped.cmake)
 # packages, SCRATCH a folder to unpack in.
 function(account_for_library prefix places out)
   get_filename_component(name ${prefix} NAME)
+  get_filename_component(cache ${prefix} DIRECTORY)
   string(REGEX REPLACE "-[0-9][^-]*$" "" name ${name})
   set(into ${LICENCES}/${name})
   set(patches_into ${TREE}/patches/${name})
@@ -33,33 +61,32 @@ function(account_for_library prefix places out)
   set(digest)
   set(options)
   set(compiler)
+  set(headers_package)
   foreach(line IN LISTS lines)
     if(line MATCHES "^(patches |-DORLUMEN_PATCHES=)([0-9a-f]+)$")
       set(digest ${CMAKE_MATCH_2})
     elseif(line MATCHES "^compiler ([^ ]+) ?(.*)$")
       set(compiler "  Compiled with MinGW-w64 GCC ${CMAKE_MATCH_1} (Debian's gcc-mingw-w64-x86-64-posix ${CMAKE_MATCH_2}), through build/mingw-w64.cmake")
+    elseif(line MATCHES "^headers ([a-z0-9.+-]+) ([^ ]+) (.+)$")
+      # Headers of a Debian binary package, found before the compiler's own.
+      set(headers_package ${CMAKE_MATCH_1})
+      set(headers_version ${CMAKE_MATCH_2})
+      string(REPLACE " " ";" headers_names "${CMAKE_MATCH_3}")
     elseif(line MATCHES "^(script|toolchain) [0-9a-f]+$")
       # Digests of the library's build definition and the toolchain file, which only decide
       # when the cache builds again; the files themselves are in the archive.
     elseif(NOT line STREQUAL "")
       string(REPLACE "${prefix}" "<prefix>" line "${line}")
+      string(REPLACE "${cache}" "<cache>" line "${line}")
       list(APPEND options "${line}")
     endif()
   endforeach()
-  # The options as the stamp holds them, without the path of the builder's prefix.
+  # The options as the stamp holds them, without the paths of the builder's prefix and cache.
   string(REPLACE "${prefix}" "<prefix>" recorded "${stamp}")
+  string(REPLACE "${cache}" "<cache>" recorded "${recorded}")
   file(WRITE ${TREE}/build/${name}.options "${recorded}\n")
 
-  string(REGEX REPLACE "^[0-9]+:" "" file_version ${version})
-  set(dsc ${SOURCES}/${source}_${file_version}.dsc)
-  if(NOT EXISTS ${dsc})
-    message(FATAL_ERROR "no ${dsc}: ORLUMEN_WINDOWS_SOURCES names the folder that scripts/windows "
-                        "fetches the Debian source packages into")
-  endif()
-  debian_source_files(${dsc} files orig debian)
-  foreach(file IN LISTS files ITEMS ${source}_${file_version}.dsc)
-    file(CREATE_LINK ${SOURCES}/${file} ${TREE}/debian/${file} SYMBOLIC)
-  endforeach()
+  source_package_into_tree(${source} ${version} orig debian)
   set(unpacked ${SCRATCH}/${name}-debian)
   file(ARCHIVE_EXTRACT INPUT ${debian} DESTINATION ${unpacked})
 
@@ -112,11 +139,31 @@ function(account_for_library prefix places out)
             ${own_names})
   endif()
   wrapped(options "  Configured with: " " " ${options})
-  # The release it came from, as fetch-sources wrote it beside the source packages.
-  set(release "Debian 12 (bookworm)")
-  include(${SOURCES}/versions.cmake OPTIONAL)
-  if(debian_release_${source} STREQUAL "trixie")
-    set(release "Debian 13 (trixie)")
+  release_of(${source} release)
+  if(headers_package)
+    # Headers taken unchanged from a Debian binary package: named with the source package Debian
+    # built it from, as the DLLs of Debian's own builds are, and its copyright file beside the
+    # library's own.
+    include(${SOURCES}/versions.cmake OPTIONAL)
+    set(deb ${SOURCES}/${debian_deb_${headers_package}})
+    if(NOT debian_deb_${headers_package} OR NOT EXISTS ${deb})
+      message(FATAL_ERROR "${SOURCES} holds no ${headers_package} package: scripts/windows "
+                          "fetches it")
+    endif()
+    set(headers_unpacked ${SCRATCH}/${name}-${headers_package})
+    execute_process(COMMAND dpkg-deb -x ${deb} ${headers_unpacked} RESULT_VARIABLE unpacked_rc)
+    if(NOT unpacked_rc EQUAL 0)
+      message(FATAL_ERROR "dpkg-deb cannot unpack ${deb}")
+    endif()
+    add_debian_copyright(${headers_unpacked}/usr/share/doc/${headers_package}/copyright ${into}
+                         ${headers_package}-copyright.txt)
+    release_of(${headers_package} headers_release)
+    wrapped(headers_text "    in place of the compiler's own: " ", " ${headers_names})
+    string(APPEND compiler "
+  Compiled with headers of the ${headers_release} binary package ${headers_package} ${headers_version}
+    (Debian's build of its source package ${debian_source_of_${headers_package}}), unchanged,
+${headers_text}
+    (their copyright: ${name}/${headers_package}-copyright.txt)")
   endif()
   set(text "
 ${places}
