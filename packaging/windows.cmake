@@ -55,10 +55,16 @@ set(zip_dll_folders ${ORLUMEN_WINDOWS_DLL_FOLDERS})
 install(TARGETS orlumen-search RUNTIME DESTINATION . COMPONENT windows_zip
         PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ)
 # Qt loads its platform plugin (without which no window opens) and the style that draws native
-# Windows controls from folders named after their type beside the program.
+# Windows controls from folders named after their type beside the program. From Qt 6.7 the style
+# plugin is qmodernwindowsstyle, with the Windows 11 style (chosen on Windows 11, dark or light as
+# Windows is set) beside the Vista one (chosen on Windows 10).
+set(style_plugin Qt6::QWindowsVistaStylePlugin)
+if(Qt6_VERSION VERSION_GREATER_EQUAL 6.7)
+  set(style_plugin Qt6::QModernWindowsStylePlugin)
+endif()
 set(zip_plugins)
 set(zip_plugin_places)
-foreach(plugin IN ITEMS Qt6::QWindowsIntegrationPlugin Qt6::QWindowsVistaStylePlugin)
+foreach(plugin IN ITEMS Qt6::QWindowsIntegrationPlugin ${style_plugin})
   if(NOT TARGET ${plugin})
     message(FATAL_ERROR "the Qt that CMake found has no ${plugin}")
   endif()
