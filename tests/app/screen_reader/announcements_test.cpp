@@ -2,7 +2,8 @@
 // is announced, the same message again too, in the order shown; a table entered with no row
 // selected announces its count of rows. Announcements are caught where Qt hands accessibility
 // events to the platform's bridge, which Qt sends only while a screen reader is there: so this
-// runs under run_under_atspi.sh, with the accessibility bus switched on.
+// runs under run_under_atspi.sh, with the accessibility bus switched on, and on Windows (Qt 6.8
+// on) on Qt's windows platform, whose UI Automation bridge it switches on as a screen reader does.
 
 #include <QAccessible>
 #include <QStatusBar>
@@ -14,6 +15,12 @@
 #include "gui_site.h"
 #include "menu_watch.h"
 #include "table_reading.h"
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+
+#include <QWidget>
+#endif
 
 namespace {
 
@@ -39,6 +46,15 @@ class announcements_test : public QObject {
     Q_OBJECT
   private slots:
     void initTestCase() {
+#ifdef Q_OS_WIN
+        // A screen reader asks a window for its UI Automation root (UiaRootObjectId), which
+        // switches Qt's bridge on for the whole program.
+        QWidget asked;
+        asked.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&asked));
+        constexpr LPARAM uia_root_object_id = -25;
+        SendMessageW(reinterpret_cast<HWND>(asked.winId()), WM_GETOBJECT, 0, uia_root_object_id);
+#endif
         // Qt asks the accessibility bus whether a screen reader is there once its loop runs.
         QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 15000);
     }
