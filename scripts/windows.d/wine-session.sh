@@ -68,7 +68,8 @@ wine_session_search() {
     printf '%s' "$name" | xclip -selection clipboard &
     wine_session_pids+=($!)
     # Wine puts the window at the desktop's top left corner: a click in the name field, paste,
-    # Return; then a click on the second result, which lists its account.
+    # Return; then a click on the second result (its row with the row heights of Qt 6.4 and 6.8
+    # alike), which lists its account.
     xdotool mousemove 340 44 click 1
     sleep 1
     xdotool key ctrl+v
@@ -78,7 +79,7 @@ wine_session_search() {
     # fails here instead of going on with something else.
     standin_answered "$log" '^GET /community/character/HtmlResult\.asp 200$' 30 || return 1
     sleep 2  # the guild pages and the table
-    xdotool mousemove 150 122 click 1
+    xdotool mousemove 150 113 click 1
     standin_answered "$log" '^POST /tarnivex_new/ajax\.pmx func=user_char 200$' 30 || return 1
     sleep 2  # the account table painted
 }
