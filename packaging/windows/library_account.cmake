@@ -3,31 +3,14 @@ include(${CMAKE_CURRENT_LIST_DIR}/debian_source.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/licences.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/wrapped.cmake)
 
-# The Debian release a source package came from, as fetch-sources wrote it beside them.
+# The Debian release a source package came from, as fetch-sources wrote it beside them (the
+# caller has included SOURCES/versions.cmake, as zip_sources.cmake does).
 function(release_of source out)
-  include(${SOURCES}/versions.cmake OPTIONAL)
   set(release "Debian 12 (bookworm)")
   if(debian_release_${source} STREQUAL "trixie")
     set(release "Debian 13 (trixie)")
   endif()
   set(${out} "${release}" PARENT_SCOPE)
-endfunction()
-
-# Links the files of the source package SOURCE VERSION, as fetched, into the archive's debian/;
-# OUT_ORIG and OUT_DEBIAN are the paths of its orig and debian tarballs.
-function(source_package_into_tree source version out_orig out_debian)
-  string(REGEX REPLACE "^[0-9]+:" "" file_version ${version})
-  set(dsc ${SOURCES}/${source}_${file_version}.dsc)
-  if(NOT EXISTS ${dsc})
-    message(FATAL_ERROR "no ${dsc}: ORLUMEN_WINDOWS_SOURCES names the folder that scripts/windows "
-                        "fetches the Debian source packages into")
-  endif()
-  debian_source_files(${dsc} files orig debian)
-  foreach(file IN LISTS files ITEMS ${source}_${file_version}.dsc)
-    file(CREATE_LINK ${SOURCES}/${file} ${TREE}/debian/${file} SYMBOLIC)
-  endforeach()
-  set(${out_orig} ${orig} PARENT_SCOPE)
-  set(${out_debian} ${debian} PARENT_SCOPE)
 endfunction()
 
 # A library built here from a Debian source package into the library prefix PREFIX, shipped as
@@ -86,7 +69,16 @@ function(account_for_library prefix places out)
   string(REPLACE "${cache}" "<cache>" recorded "${recorded}")
   file(WRITE ${TREE}/build/${name}.options "${recorded}\n")
 
-  source_package_into_tree(${source} ${version} orig debian)
+  string(REGEX REPLACE "^[0-9]+:" "" file_version ${version})
+  set(dsc ${SOURCES}/${source}_${file_version}.dsc)
+  if(NOT EXISTS ${dsc})
+    message(FATAL_ERROR "no ${dsc}: ORLUMEN_WINDOWS_SOURCES names the folder that scripts/windows "
+                        "fetches the Debian source packages into")
+  endif()
+  debian_source_files(${dsc} files orig debian)
+  foreach(file IN LISTS files ITEMS ${source}_${file_version}.dsc)
+    file(CREATE_LINK ${SOURCES}/${file} ${TREE}/debian/${file} SYMBOLIC)
+  endforeach()
   set(unpacked ${SCRATCH}/${name}-debian)
   file(ARCHIVE_EXTRACT INPUT ${debian} DESTINATION ${unpacked})
 
@@ -144,7 +136,6 @@ function(account_for_library prefix places out)
     # Headers taken unchanged from a Debian binary package: named with the source package Debian
     # built it from, as the DLLs of Debian's own builds are, and its copyright file beside the
     # library's own.
-    include(${SOURCES}/versions.cmake OPTIONAL)
     set(deb ${SOURCES}/${debian_deb_${headers_package}})
     if(NOT debian_deb_${headers_package} OR NOT EXISTS ${deb})
       message(FATAL_ERROR "${SOURCES} holds no ${headers_package} package: scripts/windows "

@@ -15,6 +15,9 @@ set(TREE ${zip_work}/sources/${zip_sources_name})
 set(SCRATCH ${zip_work}/scratch)
 set(SOURCES ${zip_debian_sources})
 set(PATCHES ${zip_patches_folder})
+# The release of each fetched package, and the file of each binary one, as fetch-sources named
+# them; the accounts read these variables.
+include(${SOURCES}/versions.cmake OPTIONAL)
 file(REMOVE_RECURSE ${zip_work}/sources ${SCRATCH})
 file(MAKE_DIRECTORY ${TREE}/debian ${TREE}/patches ${TREE}/build ${SCRATCH})
 

@@ -93,8 +93,9 @@ else
             "$sources")
         grep -q '/build/mingw-w64\.cmake$' <<<"$members" || fail "$archive lacks the toolchain file"
         # What fetched the sources and built the libraries, and each library's recorded options.
-        for built_with in fetch-sources CMakeLists.txt library.cmake qt-host.cmake uia-headers.cmake qt.cmake curl.cmake \
-            libxml2.cmake qt.options curl.options libxml2.options; do
+        for built_with in fetch-sources CMakeLists.txt library.cmake qt-host.cmake \
+            uia-headers.cmake qt.cmake curl.cmake libxml2.cmake qt.options curl.options \
+            libxml2.options; do
             grep -q "/build/$built_with\$" <<<"$members" || fail "$archive lacks build/$built_with"
         done
     fi
