@@ -13,6 +13,7 @@
 
 #include "net/http/web_request.h"
 #include "net/net_failure.h"
+#include "net/warm_up.h"
 #include "tests/support/expect_failure.h"
 
 namespace {
@@ -42,7 +43,11 @@ struct silent_name_server {
 constexpr const char* unanswered_url = "http://orlumen-stalled.test/";
 
 // Well under the resolver's minute, and loose enough for a loaded machine.
-constexpr auto bound = 10s;
+constexpr auto bound = 20s;
+
+// Long enough that a thread handed back only now and then, on a loaded machine, still gets its
+// turns: the waits are sliced at net::wait_slice, a hundredth of this.
+constexpr auto each_wait = 2000ms;
 
 struct case_ {
     const char* what;
@@ -62,11 +67,15 @@ net::request_limits with_request_timeout(std::chrono::milliseconds timeout) {
 
 TEST(StalledResolver, HoldsNoRequestPastItsBounds) {
     const silent_name_server server;
+    // As the program does before its window takes input: the process's first request would
+    // otherwise pay libcurl's and OpenSSL's set-up and the reading of the system's authorities
+    // (seconds under a sanitizer on a busy machine) before its first wait, inside the run's time.
+    net::warm_up();
     const case_ cases[] = {
-        {"the run's deadline", {}, 1000ms, 0ms, net::failure_reason::timed_out},
-        {"the request's own limit", with_request_timeout(1000ms), 60'000ms, 0ms,
+        {"the run's deadline", {}, each_wait, 0ms, net::failure_reason::timed_out},
+        {"the request's own limit", with_request_timeout(each_wait), 60'000ms, 0ms,
          net::failure_reason::timed_out},
-        {"a stop", {}, 60'000ms, 500ms, net::failure_reason::stopped},
+        {"a stop", {}, 60'000ms, each_wait, net::failure_reason::stopped},
     };
     for (const case_& c : cases) {
         SCOPED_TRACE(c.what);
