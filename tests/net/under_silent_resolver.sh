@@ -5,8 +5,10 @@
 # stalls for the whole minute. Where no namespace can be made, the test is skipped (exit 77).
 set -euo pipefail
 if [ "${1:-}" != --inside ]; then
-  if ! unshare -mn true 2>/dev/null; then
-    echo "under_silent_resolver: cannot make a network namespace here (needs root); skipped"
+  # unshare's own words say why (no root, no such namespaces in this kernel, a seccomp filter).
+  if ! why="$(unshare -mn true 2>&1)"; then
+    echo "under_silent_resolver: cannot make a mount and network namespace here, skipped:" \
+      "${why:-unshare -mn failed and said nothing}"
     exit 77
   fi
   exec unshare -mn bash "$0" --inside "$@"
