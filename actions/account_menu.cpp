@@ -6,6 +6,7 @@
 
 #include "actions/row_actions.h"
 #include "app/main_window.h"
+#include "app/utf8_text.h"
 
 QMenu* build_account_menu(main_window& w) {
     auto* menu = new QMenu(w.window.get());
@@ -13,7 +14,7 @@ QMenu* build_account_menu(main_window& w) {
     menu->setTearOffEnabled(false);
     main_window* const at = &w;
     const auto entry = [menu, at](const char* label, void (*action)(main_window&)) {
-        QAction* item = menu->addAction(QString::fromUtf8(label));
+        QAction* item = menu->addAction(from_utf8(label));
         if (action)
             QObject::connect(item, &QAction::triggered, menu, [at, action] { action(*at); });
         else

@@ -7,13 +7,14 @@
 #include "app/main_window.h"
 #include "app/result_tables.h"
 #include "app/run_lookup.h"
+#include "app/utf8_text.h"
 #include "lookup/account_lookup.h"
 
 namespace {
 
 QStringList cells(const lookup::account_row& row) {
-    return {QString::fromStdString(row.account_c_name), QString::fromStdString(row.account_c_code),
-            QString::fromStdString(row.account_aid)};
+    return {from_utf8(row.account_c_name), from_utf8(row.account_c_code),
+            from_utf8(row.account_aid)};
 }
 
 }  // namespace
@@ -25,8 +26,8 @@ void clicked_aid(main_window& w) {
     window_run run(w);
     const bool found = run_lookup(run, lookup_kind::account_of_character, [&] {
         const std::string selected_aid =
-            lookup::account_of_character(run.site, chosen_server(w), selected_name->toStdString());
-        w.entry_aid->setText(QString::fromStdString(selected_aid));
+            lookup::account_of_character(run.site, chosen_server(w), to_utf8(*selected_name));
+        w.entry_aid->setText(from_utf8(selected_aid));
     });
     if (found) list_account(run);
 }
@@ -41,7 +42,7 @@ void list_account(window_run& run) {
     run_lookup(run, lookup_kind::account_listing, [&] {
         tables::clear(w.treeview1);
         const lookup::server_entry& server = chosen_server(w);
-        const std::string aid = w.entry_aid->text().toStdString();
+        const std::string aid = to_utf8(w.entry_aid->text());
         const lookup::account_result rows = lookup::characters_of_account(run.site, server, aid);
         tables::fill(w.treeview1, rows, cells);
         show_status(w.status_line, success_status(lookup_kind::account_listing, rows.size()));

@@ -23,6 +23,7 @@
 #include "app/spoken_text_field.h"
 #include "app/status_display.h"
 #include "app/table_speech.h"
+#include "app/utf8_text.h"
 #include "lookup/server_table.h"
 
 namespace {
@@ -49,8 +50,7 @@ QFrame* build_search_bar(main_window& w, QWidget* parent) {
     w.server_combo->setObjectName("server_combo");
     w.server_combo->setEditable(false);
     for (const std::string_view label : lookup::server_values())
-        w.server_combo->addItem(
-            QString::fromUtf8(label.data(), static_cast<qsizetype>(label.size())));
+        w.server_combo->addItem(from_utf8(label));
     // Nine characters and the arrow, as the style measures them; the labels show no icon, so no
     // room is kept for one.
     w.server_combo->setMinimumContentsLength(9);
@@ -181,7 +181,7 @@ void set_accessible_names(const main_window& w) {
         {w.treeview1, "계정의 캐릭터 목록"},
         {w.scrollbar1, "계정의 캐릭터 목록 스크롤"},
     };
-    for (const auto& [control, name] : names) control->setAccessibleName(QString::fromUtf8(name));
+    for (const auto& [control, name] : names) control->setAccessibleName(from_utf8(name));
 }
 
 // Linux screen readers name a drop-down by the label that points at it: Qt reports a drop-down's
@@ -216,7 +216,7 @@ std::unique_ptr<main_window> build_main_window() {
     auto w = std::make_unique<main_window>();
     w->window = std::make_unique<QMainWindow>();
     QMainWindow* window = w->window.get();
-    window->setWindowTitle(QString::fromUtf8(window_title));
+    window->setWindowTitle(from_utf8(window_title));
     window->setWindowIcon(program_icon());
     window->resize(640, 480);
     window->setMinimumSize(640, 480);

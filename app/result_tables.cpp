@@ -7,6 +7,7 @@
 #include "app/column_stretch.h"
 #include "app/event_hook.h"
 #include "app/table_speech.h"
+#include "app/utf8_text.h"
 
 namespace tables {
 
@@ -71,7 +72,7 @@ QTreeWidget* make_table(const std::vector<column_spec>& columns, QWidget* parent
     QStringList headings;
     std::vector<int> widths, min_widths;
     for (const column_spec& c : columns) {
-        headings << QString::fromUtf8(c.heading);
+        headings << from_utf8(c.heading);
         widths.push_back(c.width);
         min_widths.push_back(c.min_width);
     }

@@ -7,14 +7,14 @@
 #include "app/main_window.h"
 #include "app/result_tables.h"
 #include "app/run_lookup.h"
+#include "app/utf8_text.h"
 #include "lookup/character_search.h"
 
 namespace {
 
 QStringList cells(const lookup::character_row& row) {
-    return {QString::fromStdString(row.name),       QString::fromStdString(row.job),
-            QString::fromStdString(row.base_lv),    QString::fromStdString(row.job_lv),
-            QString::fromStdString(row.guild_name), QString::fromStdString(row.on_off)};
+    return {from_utf8(row.name),   from_utf8(row.job),        from_utf8(row.base_lv),
+            from_utf8(row.job_lv), from_utf8(row.guild_name), from_utf8(row.on_off)};
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ void btn_event(main_window& w) {
     run_lookup(run, lookup_kind::character_search, [&] {
         tables::clear(w.treeview);
         const lookup::server_entry& server = chosen_server(w);
-        const std::string search_char = w.search_entry->text().toStdString();
+        const std::string search_char = to_utf8(w.search_entry->text());
         const lookup::search_result rows = lookup::search_characters(run.site, server, search_char);
         tables::fill(w.treeview, rows, cells);
         show_status(w.status_line, success_status(lookup_kind::character_search, rows.size()));
