@@ -22,8 +22,12 @@ set(ORLUMEN_MAINTAINER
     "Maintainer field of the Debian package, as Name <address>")
 set(ORLUMEN_SCREENSHOT_URL "" CACHE STRING
     "https address of a published copy of docs/screenshot.png for software centres; empty: none")
+set(ORLUMEN_HOMEPAGE_URL "https://orlumen-search.invalid/" CACHE STRING
+    "The project's homepage, shown by software centres")
 # Reverse-DNS of the project's own domain, which the project does not have yet: the reserved
-# top-level name .invalid says so rather than borrowing someone else's.
+# top-level name .invalid says so rather than borrowing someone else's (AppStream 1.0's validator
+# notes that it does not know that top-level name, as an info). The homepage's default and the
+# maintainer's address are under the same name.
 set(ORLUMEN_APPSTREAM_ID invalid.orlumen_search.orlumen_search)
 
 set(packaging_dir ${CMAKE_CURRENT_LIST_DIR})
@@ -74,6 +78,42 @@ if(ORLUMEN_SCREENSHOT_URL)
     "    </screenshot>"
     "  </screenshots>")
 endif()
+# The maker, in the form the AppStream of the release built on reads: 1.0 (Debian 13) has
+# <developer> with an id and a <name> and calls <developer_name> deprecated; 0.16 (Debian 12) reads
+# only <developer_name> and calls <developer> an unknown tag. Without appstreamcli both are given,
+# which every release reads.
+find_program(APPSTREAMCLI appstreamcli)
+set(appstream_version "")
+if(APPSTREAMCLI)
+  execute_process(COMMAND ${APPSTREAMCLI} --version OUTPUT_VARIABLE appstream_says
+                  RESULT_VARIABLE appstream_failed ERROR_QUIET)
+  if(NOT appstream_failed AND appstream_says MATCHES "([0-9]+\\.[0-9]+(\\.[0-9]+)?)")
+    set(appstream_version ${CMAKE_MATCH_1})
+  endif()
+endif()
+string(JOIN "\n" developer_new
+  "  <developer id=\"invalid.orlumen_search\">"
+  "    <name>${ORLUMEN_VENDOR}</name>"
+  "  </developer>")
+set(developer_old "  <developer_name>${ORLUMEN_VENDOR}</developer_name>")
+if(NOT appstream_version)
+  set(ORLUMEN_DEVELOPER_XML "${developer_new}\n${developer_old}")
+elseif(appstream_version VERSION_LESS 1.0)
+  set(ORLUMEN_DEVELOPER_XML "${developer_old}")
+else()
+  set(ORLUMEN_DEVELOPER_XML "${developer_new}")
+endif()
+if(NOT ORLUMEN_HOMEPAGE_URL MATCHES "^https?://[^/]")
+  message(FATAL_ERROR "ORLUMEN_HOMEPAGE_URL must be an http or https address")
+endif()
+# scripts/package validates the file with the network (which checks that its addresses answer)
+# only when it names one to be reached: a homepage outside .invalid.
+if(ORLUMEN_HOMEPAGE_URL MATCHES "^https?://([^/]+\\.)?invalid(/|$)")
+  set(appstream_net --no-net)
+else()
+  set(appstream_net "")
+endif()
+file(CONFIGURE OUTPUT ${packaging_out}/appstream_validate_options CONTENT "${appstream_net}\n")
 set(ORLUMEN_METAINFO ${packaging_out}/${ORLUMEN_APPSTREAM_ID}.metainfo.xml)
 configure_file(${packaging_dir}/orlumen-search.metainfo.xml.in ${ORLUMEN_METAINFO} @ONLY)
 

@@ -79,8 +79,14 @@ fi
 # One AppStream file, valid, launching the menu entry above.
 metainfo=("$top"/share/metainfo/*.metainfo.xml)
 if [ ${#metainfo[@]} -eq 1 ] && [ -f "${metainfo[0]}" ]; then
-  verdict="$(appstreamcli validate --no-net "${metainfo[0]}" 2>&1)" ||
+  verdict="$(appstreamcli validate --no-net --explain "${metainfo[0]}" 2>&1)" ||
     fail "${metainfo[0]} does not validate: $verdict"
+  # Nothing else is said, infos included: with the maker given in the form this release's
+  # AppStream reads, only the .invalid top-level name of the id is unknown to the validator
+  # (both releases' appstreamcli say so as an info).
+  said="$(sed -nE 's/^[EWIP]: [^ ]*: ([a-z0-9-]+).*/\1/p' <<<"$verdict" |
+    grep -vx cid-maybe-not-rdns || true)"
+  [ -z "$said" ] || fail "appstreamcli validate on ${metainfo[0]} says ${said//$'\n'/ }: $verdict"
   grep -qF '<launchable type="desktop-id">orlumen-search.desktop</launchable>' "${metainfo[0]}" ||
     fail "${metainfo[0]} does not launch the menu entry"
   id="$(basename "${metainfo[0]}" .metainfo.xml)"
