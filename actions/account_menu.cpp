@@ -3,9 +3,13 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QTreeWidget>
+#include <functional>
+#include <utility>
 
 #include "actions/row_actions.h"
 #include "app/main_window.h"
+#include "app/one_run.h"
+#include "app/start_after_call.h"
 #include "app/utf8_text.h"
 
 QMenu* build_account_menu(main_window& w) {
@@ -13,25 +17,30 @@ QMenu* build_account_menu(main_window& w) {
     menu->setObjectName("account_menu");
     menu->setTearOffEnabled(false);
     main_window* const at = &w;
-    const auto entry = [menu, at](const char* label, void (*action)(main_window&)) {
+    const auto entry = [menu](const char* label, std::function<void()> action) {
         QAction* item = menu->addAction(from_utf8(label));
         if (action)
-            QObject::connect(item, &QAction::triggered, menu, [at, action] { action(*at); });
+            QObject::connect(item, &QAction::triggered, menu, std::move(action));
         else
             item->setEnabled(false);
     };
-    entry("  캐릭명 복사", name_copy);
-    entry("  길드명 복사", nullptr);
+    const auto at_once = [at](void (*action)(main_window&)) {
+        return [at, action] { action(*at); };
+    };
+    entry("  캐릭명 복사", at_once(name_copy));
+    entry("  길드명 복사", {});
     menu->addSeparator();
-    entry("  C-Code 복사", c_code_copy);
-    entry("  계정 ID 복사", aid_copy);
+    entry("  C-Code 복사", at_once(c_code_copy));
+    entry("  계정 ID 복사", at_once(aid_copy));
     menu->addSeparator();
-    entry("  캐릭명으로 검색", name_search);
-    entry("  길드원 검색", nullptr);
+    // Its search begins once the menu has closed and the entry's call has returned.
+    entry("  캐릭명으로 검색", start_after_call(w, name_search));
+    entry("  길드원 검색", {});
     return menu;
 }
 
 void pop_up_account_menu(main_window& w, QTreeWidgetItem* row, const QPoint& at) {
+    if (run_in_progress()) return;
     if (row) {
         w.treeview1->setCurrentItem(row);
     } else {
@@ -43,11 +52,13 @@ void pop_up_account_menu(main_window& w, QTreeWidgetItem* row, const QPoint& at)
 }
 
 void r_click(main_window& w, const QPoint& pos, const QPoint& global_pos) {
+    if (run_in_progress()) return;
     // Only the pointer's height picks the row.
     pop_up_account_menu(w, w.treeview1->itemAt(QPoint(0, pos.y())), global_pos);
 }
 
 void menu_key(main_window& w) {
+    if (run_in_progress()) return;
     QTreeWidget* table = w.treeview1;
     const QList<QTreeWidgetItem*> selected = table->selectedItems();
     QTreeWidgetItem* row = selected.isEmpty() ? nullptr : selected.front();

@@ -20,6 +20,7 @@ QStringList cells(const lookup::account_row& row) {
 }  // namespace
 
 void clicked_aid(main_window& w) {
+    if (run_in_progress()) return;
     const std::optional<QString> selected_name = tables::selected_cell(w.treeview, 1);
     if (!selected_name) return;
     // Finding the account and listing it are one run, over by one deadline.
@@ -33,6 +34,7 @@ void clicked_aid(main_window& w) {
 }
 
 void btn_aid_act(main_window& w) {
+    if (run_in_progress()) return;
     window_run run(w);
     list_account(run);
 }

@@ -6,7 +6,8 @@ struct window_run;
 // Each handler's run ends by a deadline of its own (the site settings' run_timeout), its
 // requests included; a run that calls another handler hands it what time is left. While a run
 // waits on the network the window lives on, and Escape or closing the window stops the run
-// (window_run).
+// (window_run). While a run goes on, every handler, these and the menu's, returns at once and
+// does nothing (run_in_progress).
 
 // The character search: fills the results table for the name field on the chosen server.
 void btn_event(main_window& w);

@@ -20,6 +20,7 @@ QStringList cells(const lookup::character_row& row) {
 }  // namespace
 
 void btn_event(main_window& w) {
+    if (run_in_progress()) return;
     window_run run(w);
     run.site.guild_pages_read = [&w](std::size_t read, std::size_t needed) {
         if (needed > 0) show_progress(w.status_line, guild_pages_status(read, needed));

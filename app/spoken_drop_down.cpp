@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QKeySequence>
 
+#include "app/one_run.h"
+
 namespace {
 
 // Marks the drop-downs that get the interface below.
@@ -66,6 +68,7 @@ struct spoken_drop_down : QAccessibleWidget, QAccessibleTextInterface {
     }
     void doAction(const QString& name) override {
         if (name == showMenuAction() || name == pressAction()) {
+            if (run_in_progress()) return;  // the list would stay open over the run's end
             if (combo()->view()->isVisible())
                 combo()->hidePopup();
             else

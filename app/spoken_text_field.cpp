@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QValidator>
 
+#include "app/one_run.h"
+
 namespace {
 
 // Marks the fields that get the interface below.
@@ -39,7 +41,9 @@ struct spoken_text_field : QAccessibleWidget,
         return s;
     }
 
+    // A reader's editing waits for no run: refused while one goes on, as typing is.
     void setText(QAccessible::Text t, const QString& text) override {
+        if (run_in_progress()) return;
         if (t != QAccessible::Value) {
             QAccessibleWidget::setText(t, text);
             return;
@@ -139,12 +143,15 @@ struct spoken_text_field : QAccessibleWidget,
 
     // Editing.
     void deleteText(int start, int end) override {
+        if (run_in_progress()) return;
         field()->setText(field()->text().remove(start, end - start));
     }
     void insertText(int offset, const QString& text) override {
+        if (run_in_progress()) return;
         field()->setText(field()->text().insert(offset, text));
     }
     void replaceText(int start, int end, const QString& text) override {
+        if (run_in_progress()) return;
         field()->setText(field()->text().replace(start, end - start, text));
     }
 

@@ -1,18 +1,24 @@
 #include "app/window_run.h"
 
+#include <QAbstractButton>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QTreeWidget>
 #include <chrono>
+#include <stdexcept>
 
 #include "app/event_hook.h"
 #include "app/main_window.h"
+#include "app/window_still.h"
 #include "net/http/web_request.h"
 
 namespace {
+
+const window_run* the_run = nullptr;
 
 // What a person does with the mouse, keyboard, pen, touch or drag and drop.
 bool is_input(QEvent::Type type) {
@@ -64,7 +70,8 @@ bool take_during_run(window_run& run, QObject* target, QEvent* event,
         static_cast<const QKeyEvent*>(event)->key() == Qt::Key_Escape)
         run.stop_asked = true;
     // A button that was down when the run began is let up, so that the control it pressed is
-    // not left thinking it is still held; the release chooses nothing.
+    // not left thinking it is still held; the release chooses nothing (a button held down was
+    // let up when the run began, so its release does not click it).
     if (event->type() == QEvent::MouseButtonRelease) {
         const Qt::MouseButton button = static_cast<const QMouseEvent*>(event)->button();
         if (held_at_start & button) {
@@ -81,19 +88,38 @@ bool take_during_run(window_run& run, QObject* target, QEvent* event,
 constexpr auto turn_every = net::wait_slice;
 
 // Called between two waits on the network: when a turn is due, everything the window system has
-// sent is handled, input through the gate. Returns whether the run goes on.
+// sent is handled, input through the gate, and what it changed of the window is put back. Returns
+// whether the run goes on.
 bool serve_window(window_run& run) {
     const auto now = std::chrono::steady_clock::now();
     if (now - run.last_turn >= turn_every) {
+        const window_still still = window_as_it_is(run.w);
         QCoreApplication::processEvents(QEventLoop::AllEvents);
+        put_back(run.w, still);
         run.last_turn = std::chrono::steady_clock::now();
     }
     return !run.stop_asked;
 }
 
+// Up without a click: a release sees the button is not down and clicks nothing.
+void let_buttons_up(const main_window& w) {
+    for (QAbstractButton* button : w.window->findChildren<QAbstractButton*>())
+        if (button->isDown()) button->setDown(false);
+}
+
 }  // namespace
 
-window_run::window_run(main_window& window) : w(window) {
+window_run::window_run(main_window& window)
+    : w(window),
+      results_selection(window.treeview->selectionMode()),
+      accounts_selection(window.treeview1->selectionMode()) {
+    // Every handler asks run_in_progress first; a second run here is a fault of the program's.
+    if (the_run != nullptr) throw std::logic_error("a run began inside another");
+    the_run = this;
+    let_buttons_up(w);
+    // A screen reader's choice of a row is refused by the tables themselves.
+    w.treeview->setSelectionMode(QAbstractItemView::NoSelection);
+    w.treeview1->setSelectionMode(QAbstractItemView::NoSelection);
     input_gate = std::make_unique<application_gate>(
         [this, held = QGuiApplication::mouseButtons()](QObject* target, QEvent* event) mutable {
             return take_during_run(*this, target, event, held);
@@ -103,5 +129,10 @@ window_run::window_run(main_window& window) : w(window) {
 
 window_run::~window_run() {
     input_gate.reset();
+    w.treeview->setSelectionMode(results_selection);
+    w.treeview1->setSelectionMode(accounts_selection);
+    the_run = nullptr;
     if (close_asked) w.window->close();
 }
+
+bool run_in_progress() { return the_run != nullptr; }

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QAbstractItemView>
 #include <chrono>
 #include <memory>
 
 #include "app/busy_cursor.h"
+#include "app/one_run.h"
 #include "lookup/site.h"
 
 struct main_window;
@@ -15,6 +17,11 @@ class QObject;
 // stops the run, and closing the window, which stops it and closes the window once the run is
 // over. Input meanwhile is dropped, not kept for later: it would act on tables that changed
 // under it. The busy cursor shows throughout.
+//
+// There is one run at a time, whatever asks for another: every handler's entry refuses while a
+// run is in progress (run_in_progress), and what the window handles between the run's waits
+// changes nothing the user sees or chooses (window_still). A button held down when the run
+// begins comes up without clicking.
 struct window_run {
     explicit window_run(main_window& w);
     // Carries out a close that was asked for during the run.
@@ -30,5 +37,7 @@ struct window_run {
     std::chrono::steady_clock::time_point last_turn = std::chrono::steady_clock::now();
     const busy_cursor busy;
     std::unique_ptr<QObject> input_gate;
+    // The tables' own ways of choosing rows, off for the run.
+    QAbstractItemView::SelectionMode results_selection, accounts_selection;
     lookup::site site;  // the run's requests, with its deadline and this window's waiting
 };

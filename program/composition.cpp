@@ -7,10 +7,14 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QTreeWidget>
+#include <memory>
+#include <utility>
 
 #include "actions/account_menu.h"
 #include "app/event_hook.h"
 #include "app/handlers.h"
+#include "app/one_run.h"
+#include "app/start_after_call.h"
 
 namespace {
 
@@ -49,20 +53,36 @@ void wire_account_menu(main_window& w) {
     });
 }
 
+// A button's click runs the handler, unless the press that began it came during a run: a screen
+// reader's press clicks from a timer a moment later, which may be after the run has ended, and
+// that click must not start what was refused.
+void on_click(QPushButton* button, main_window* at, void (*handler)(main_window&)) {
+    auto refused = std::make_shared<bool>(false);
+    QObject::connect(button, &QPushButton::pressed, button, [button, refused] {
+        if (!run_in_progress()) return;
+        *refused = true;
+        button->setDown(false);
+    });
+    QObject::connect(button, &QPushButton::clicked, button, [at, handler, refused] {
+        if (std::exchange(*refused, false)) return;
+        handler(*at);
+    });
+}
+
 // Attaches every handler to the control that fires it; nothing else is bound. Each connection
 // lives as long as the control it starts from.
 void wire_handlers(main_window& w) {
     main_window* const at = &w;
     QObject::connect(w.search_entry, &QLineEdit::returnPressed, w.search_entry,
                      [at] { btn_event(*at); });
-    QObject::connect(w.btn_search, &QPushButton::clicked, w.btn_search, [at] { btn_event(*at); });
+    on_click(w.btn_search, at, btn_event);
 
     QObject::connect(w.treeview->selectionModel(), &QItemSelectionModel::selectionChanged,
-                     w.treeview, [at] { clicked_aid(*at); });
+                     w.treeview, start_after_call(w, clicked_aid));
 
     QObject::connect(w.entry_aid, &QLineEdit::returnPressed, w.entry_aid,
                      [at] { btn_aid_act(*at); });
-    QObject::connect(w.btn_aid, &QPushButton::clicked, w.btn_aid, [at] { btn_aid_act(*at); });
+    on_click(w.btn_aid, at, btn_aid_act);
 
     wire_account_menu(w);
 }

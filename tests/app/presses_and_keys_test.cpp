@@ -77,7 +77,11 @@ class presses_and_keys_test : public QObject {
         const auto keys = [](QList<Qt::Key> presses) {
             return [=](QTreeWidget* t) {
                 t->setFocus();
-                for (Qt::Key k : presses) QTest::keyClick(t, k);
+                // A person's keys come through the event loop, which starts each key's lookup.
+                for (Qt::Key k : presses) {
+                    QTest::keyClick(t, k);
+                    run_started_lookups();
+                }
             };
         };
         QTest::newRow("left press") << steps(press(Qt::LeftButton, 2)) << QList<int>{2} << 2;
@@ -93,6 +97,7 @@ class presses_and_keys_test : public QObject {
         }) << QList<int>{1} << 1;
         QTest::newRow("right drag after a left choice") << steps([](QTreeWidget* t) {
             QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, row_point(t, 5));
+            run_started_lookups();
             QTest::mousePress(t->viewport(), Qt::RightButton, {}, row_point(t, 1));
             for (int row : {2, 3}) drag_to(t, row, Qt::RightButton);
             QTest::mouseRelease(t->viewport(), Qt::RightButton, {}, row_point(t, 3));
@@ -106,6 +111,7 @@ class presses_and_keys_test : public QObject {
                                   << 1;
         QTest::newRow("down after a left choice") << steps([](QTreeWidget* t) {
             QTest::mouseClick(t->viewport(), Qt::LeftButton, {}, row_point(t, 5));
+            run_started_lookups();
             QTest::keyClick(t, Qt::Key_Down);
         }) << QList<int>{5, 6} << 6;
         QTest::newRow("end, home")
@@ -127,6 +133,7 @@ class presses_and_keys_test : public QObject {
         site.forget_requests();
 
         act(w->treeview);
+        run_started_lookups();
         QStringList expected;
         for (int row : chosen) expected << w->treeview->topLevelItem(row)->text(1);
         QCOMPARE(accounts_looked_up(site), expected);
@@ -183,6 +190,7 @@ class presses_and_keys_test : public QObject {
         table->setFocus();
         if (pressed >= 0)
             QTest::mouseClick(table->viewport(), Qt::LeftButton, {}, row_point(table, pressed));
+        run_started_lookups();
         site.forget_requests();
 
         // A day, or a millisecond with twenty between the letters: either way, for certain.
@@ -190,6 +198,7 @@ class presses_and_keys_test : public QObject {
         for (const QString& letter : typed.split(QString(), Qt::SkipEmptyParts)) {
             if (apart) QTest::qWait(20);
             type_letter(table, letter);
+            run_started_lookups();
         }
         QStringList expected;
         for (int row : chosen) expected << names[row];

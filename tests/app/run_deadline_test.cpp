@@ -61,7 +61,7 @@ class run_deadline_test : public QObject {
         tables::fill(w->treeview, {{"바람결", "", "", "", "", ""}});
         tables::fill(w->treeview1, {{"a", "b", "before"}});
 
-        w->treeview->setCurrentItem(w->treeview->topLevelItem(0));  // runs clicked_aid
+        select_row(w->treeview, 0);  // runs clicked_aid
         QCOMPARE(w->entry_aid->text(), QStringLiteral("windmill"));
         QCOMPARE(w->status_line->currentMessage(), listing_timed_out);
         QCOMPARE(w->treeview1->topLevelItemCount(), 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QStringList>
 #include <QTreeWidget>
 
@@ -27,6 +29,12 @@ inline QString key_of_row(const QTreeWidget* table, int row) {
     return item ? item->data(0, tables::row_key_role).toString() : QString();
 }
 
+// A lookup that choosing a row starts begins from the event loop, once the call that chose has
+// returned; this runs it now, to its end.
+inline void run_started_lookups() { QCoreApplication::sendPostedEvents(nullptr, QEvent::MetaCall); }
+
+// Chooses the row, and runs the lookup that this starts in the results table.
 inline void select_row(QTreeWidget* table, int row) {
     table->setCurrentItem(table->topLevelItem(row));
+    run_started_lookups();
 }
