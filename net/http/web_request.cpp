@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <exception>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -62,7 +63,9 @@ using owned_share = std::unique_ptr<CURLSH, share_free>;
 
 // libcurl locks each kind of shared data on its own; a lock per kind keeps them independent.
 // The callbacks run inside libcurl's C frames, where no exception may pass: a kind outside the
-// table (which libcurl never gives) takes the last lock rather than throwing.
+// table (which libcurl never gives) takes the last lock rather than throwing. A lock that the
+// system refuses (std::system_error) ends the process through noexcept: libcurl cannot be told,
+// and would go on into the cache unlocked.
 std::array<std::mutex, CURL_LOCK_DATA_LAST + 1> share_locks;
 
 std::mutex& share_lock(curl_lock_data data) noexcept {
@@ -124,6 +127,9 @@ struct body_sink {
     std::string bytes;
     std::size_t cap = 0;
     bool over_cap = false;
+    // What a callback caught (out of memory while storing the answer), thrown again once
+    // libcurl has returned: a fault of this process, not of the server.
+    std::exception_ptr fault;
     // Every Content-Type line of the answer, joined as a browser combines a repeated header;
     // libcurl itself gives only the last. Cleared when a redirect's answer gives way to the next.
     std::string content_type;
@@ -156,19 +162,26 @@ std::size_t read_header(char* data, std::size_t size, std::size_t count, void* u
         sink->has_content_type = true;
         return n;
     } catch (...) {
-        return 0;  // out of memory: libcurl ends the transfer
+        sink->fault = std::current_exception();
+        return 0;  // libcurl ends the transfer
     }
 }
 
-std::size_t write_body(char* data, std::size_t size, std::size_t count, void* user) {
+// A piece of the body, in libcurl's C frames as well.
+std::size_t write_body(char* data, std::size_t size, std::size_t count, void* user) noexcept {
     auto* sink = static_cast<body_sink*>(user);
     const std::size_t n = size * count;
     if (n > sink->cap - sink->bytes.size()) {
         sink->over_cap = true;
         return 0;  // anything short of n makes libcurl abort with CURLE_WRITE_ERROR
     }
-    sink->bytes.append(data, n);
-    return n;
+    try {
+        sink->bytes.append(data, n);
+        return n;
+    } catch (...) {
+        sink->fault = std::current_exception();
+        return 0;
+    }
 }
 
 easy_handle new_request(const std::string& url, const request_options& options, deadline until,
@@ -326,6 +339,7 @@ CURLcode transfer(CURL* c, const while_waiting& waiting, deadline until) {
 response perform(CURL* c, const body_sink& sink, const char* error_text,
                  const while_waiting& waiting, deadline until) {
     const CURLcode code = transfer(c, waiting, until);
+    if (sink.fault) std::rethrow_exception(sink.fault);
     if (code != CURLE_OK) {
         std::string detail = curl_easy_strerror(code);
         if (error_text[0] != '\0') detail += std::string(": ") + error_text;

@@ -51,9 +51,15 @@ X509_STORE* trust_store(const std::string& bundle_path) {
     return stores.emplace(bundle_path, std::move(store)).first->second.get();
 }
 
-CURLcode use_trust_store(CURL*, void* ssl_ctx, void* store) {
-    SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), static_cast<X509_STORE*>(store));
-    return CURLE_OK;
+// libcurl's OpenSSL context callback, in its C frames: OpenSSL throws nothing, and the catch
+// only keeps it so. A failed callback fails the handshake.
+CURLcode use_trust_store(CURL*, void* ssl_ctx, void* store) noexcept {
+    try {
+        SSL_CTX_set1_cert_store(static_cast<SSL_CTX*>(ssl_ctx), static_cast<X509_STORE*>(store));
+        return CURLE_OK;
+    } catch (...) {
+        return CURLE_ABORTED_BY_CALLBACK;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,13 @@
 #include "net/markup/private/nul_bytes.h"
 
+#include <libxml/xmlversion.h>
+
 #include "net/text/ascii.h"
+
+// The places below are where libxml2 2.9.14's HTML tokenizer splits a page.
+static_assert(LIBXML_VERSION == 20914,
+              "libxml2 other than 2.9.14: build and run net_libxml2_assumptions_test against it, "
+              "and re-check nul_bytes.cpp and markup_parsing.cpp before widening this check");
 
 namespace net {
 namespace {
