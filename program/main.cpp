@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMainWindow>
+#include <exception>
 
 #include "net/warm_up.h"
 #include "program/composition.h"
@@ -13,6 +14,11 @@ int main(int argc, char** argv) {
     show_painted(*w->window);
     // The libraries' one-time set-up, paid while the window is already on screen and before it
     // takes input, so that the first lookup costs what later ones do.
-    net::warm_up(w->lookup_settings.options);
+    // One that fails (a libxml2 other than the one built against) fails each lookup again, which
+    // then tells why on the status line; the window opens all the same.
+    try {
+        net::warm_up(w->lookup_settings.options);
+    } catch (const std::exception&) {
+    }
     return QApplication::exec();
 }
