@@ -99,9 +99,10 @@ def main():
 
     step("Tab to the search button again", ["Tab"], "캐릭터 검색 push button")
     step("Tab into the results", ["Tab"], "캐릭터 검색 결과 tree", "23개 행, 선택한 행 없음")
-    step("the first Down chooses row 1, read with its headings", ["Down"],
-         "계정 조회: 캐릭터 6명을 찾았습니다.", "순번 1", "캐릭명 바람개비", "직업 위저드",
-         "Base Lv. 87", "Job Lv. 45", "접속여부 접속중")
+    # The row is read as it is chosen; its account is looked up after, and then told.
+    step("the first Down chooses row 1, read with its headings, then its account", ["Down"],
+         "순번 1", "캐릭명 바람개비", "직업 위저드", "Base Lv. 87", "Job Lv. 45", "접속여부 접속중",
+         "계정 조회: 캐릭터 6명을 찾았습니다.")
     step("Down chooses row 2", ["Down"], "순번 2", "캐릭명 바람결", "직업 하이 프리스트",
          "Base Lv. 99", "Job Lv. 62", "길드명 은빛날개")
 
