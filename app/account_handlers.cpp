@@ -47,6 +47,6 @@ void list_account(window_run& run) {
         const std::string aid = to_utf8(w.entry_aid->text());
         const lookup::account_result rows = lookup::characters_of_account(run.site, server, aid);
         tables::fill(w.treeview1, rows, cells);
-        show_status(w.status_line, success_status(lookup_kind::account_listing, rows.size()));
+        tell_outcome(run, success_status(lookup_kind::account_listing, rows.size()));
     });
 }

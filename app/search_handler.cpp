@@ -31,6 +31,6 @@ void btn_event(main_window& w) {
         const std::string search_char = to_utf8(w.search_entry->text());
         const lookup::search_result rows = lookup::search_characters(run.site, server, search_char);
         tables::fill(w.treeview, rows, cells);
-        show_status(w.status_line, success_status(lookup_kind::character_search, rows.size()));
+        tell_outcome(run, success_status(lookup_kind::character_search, rows.size()));
     });
 }

@@ -15,13 +15,17 @@ void name_status_line_by_its_message(QStatusBar* status_line) {
     QObject::connect(status_line, &QStatusBar::messageChanged, status_line, name);
 }
 
-void show_status(QStatusBar* status_line, const QString& message) {
+void show_unannounced(QStatusBar* status_line, const QString& message) {
     const bool again = status_line->currentMessage() == message;
     status_line->showMessage(message);
     if (again) {
         QAccessibleEvent told(status_line, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&told);
     }
+}
+
+void show_status(QStatusBar* status_line, const QString& message) {
+    show_unannounced(status_line, message);
     // A screen reader speaks a name change only of the control that has the focus, and the
     // status line never has it: the outcome is announced as well.
     announce(status_line, message);

@@ -7,12 +7,16 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMouseEvent>
+#include <QStatusBar>
 #include <QTreeWidget>
 #include <chrono>
 #include <stdexcept>
+#include <thread>
 
+#include "app/announcement.h"
 #include "app/event_hook.h"
 #include "app/main_window.h"
+#include "app/status_display.h"
 #include "app/window_still.h"
 #include "net/http/web_request.h"
 
@@ -87,16 +91,30 @@ bool take_during_run(window_run& run, QObject* target, QEvent* event,
 // turn repaints what changed and the network is the one waited for.
 constexpr auto turn_every = net::wait_slice;
 
-// Called between two waits on the network: when a turn is due, everything the window system has
-// sent is handled, input through the gate, and what it changed of the window is put back. Returns
-// whether the run goes on.
+// A lookup over this soon has its outcome announced alone: a start said just before it would
+// only crowd it. One that goes on longer is said to have begun.
+constexpr auto start_announced_after = std::chrono::seconds(1);
+// Further apart than screen readers need two announcements to be to speak both.
+constexpr auto announcements_apart = std::chrono::milliseconds(250);
+
+// Everything the window system has sent is handled, input through the gate, and what it changed
+// of the window is put back.
+void take_turn(window_run& run) {
+    const window_still still = window_as_it_is(run.w);
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+    put_back(run.w, still);
+    run.last_turn = std::chrono::steady_clock::now();
+}
+
+// Called between two waits on the network: when a turn is due, the window is served, and a run
+// that has gone on for a while says that it began. Returns whether the run goes on.
 bool serve_window(window_run& run) {
     const auto now = std::chrono::steady_clock::now();
-    if (now - run.last_turn >= turn_every) {
-        const window_still still = window_as_it_is(run.w);
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        put_back(run.w, still);
-        run.last_turn = std::chrono::steady_clock::now();
+    if (now - run.last_turn >= turn_every) take_turn(run);
+    if (!run.start_announced_at && !run.start_message.isEmpty() &&
+        now - run.began >= start_announced_after) {
+        announce(run.w.status_line, run.start_message);
+        run.start_announced_at = now;
     }
     return !run.stop_asked;
 }
@@ -136,3 +154,14 @@ window_run::~window_run() {
 }
 
 bool run_in_progress() { return the_run != nullptr; }
+
+void tell_outcome(window_run& run, const QString& message) {
+    if (run.start_announced_at) {
+        const auto apart = *run.start_announced_at + announcements_apart;
+        while (std::chrono::steady_clock::now() < apart) {
+            take_turn(run);
+            std::this_thread::sleep_for(turn_every);
+        }
+    }
+    show_status(run.w.status_line, message);
+}

@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QAbstractItemView>
+#include <QString>
 #include <chrono>
 #include <memory>
+#include <optional>
 
 #include "app/busy_cursor.h"
 #include "app/one_run.h"
@@ -33,6 +35,11 @@ struct window_run {
     bool stop_asked = false;   // Escape, or the window closed
     bool close_asked = false;  // the window closed
     bool start_told = false;   // the run's first lookup has told the status line that it began
+    // What the status line said when the run began, announced once the run has gone on for a
+    // while; and when that was, so that the outcome keeps its distance.
+    QString start_message;
+    std::optional<std::chrono::steady_clock::time_point> start_announced_at;
+    const std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
     // When the window last handled what the window system sent; the run's start at first.
     std::chrono::steady_clock::time_point last_turn = std::chrono::steady_clock::now();
     const busy_cursor busy;
@@ -41,3 +48,9 @@ struct window_run {
     QAbstractItemView::SelectionMode results_selection, accounts_selection;
     lookup::site site;  // the run's requests, with its deadline and this window's waiting
 };
+
+// Shows the run's outcome on the status line and announces it. Screen readers drop an
+// announcement that follows another too closely (Orca 48 within a tenth of a second), so one that
+// would follow the start's announcement so soon waits, the window served meanwhile, until it
+// would not.
+void tell_outcome(window_run& run, const QString& message);

@@ -9,11 +9,15 @@
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
+#include <chrono>
+#include <vector>
 
 #include "app/handlers.h"
 #include "app/status_display.h"
+#include "broken_site.h"
 #include "gui_site.h"
 #include "menu_watch.h"
+#include "slow_site.h"
 #include "table_reading.h"
 
 #ifdef Q_OS_WIN
@@ -25,18 +29,24 @@
 namespace {
 
 QStringList announced;
+std::vector<std::chrono::steady_clock::time_point> announced_at;
+
+void note(const QString& message) {
+    announced << message;
+    announced_at.push_back(std::chrono::steady_clock::now());
+}
 
 // Before Qt 6.8 an announcement is a notification object shown with the message as its name;
 // from 6.8 it is Qt's announcement event.
 void catch_announcements(QAccessibleEvent* event) {
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement)
-        announced << static_cast<QAccessibleAnnouncementEvent*>(event)->message();
+        note(static_cast<QAccessibleAnnouncementEvent*>(event)->message());
 #else
     QAccessibleInterface* object = event->accessibleInterface();
     if (event->type() == QAccessible::ObjectShow && object != nullptr &&
         object->role() == QAccessible::Notification)
-        announced << object->text(QAccessible::Name);
+        note(object->text(QAccessible::Name));
 #endif
 }
 
@@ -60,11 +70,12 @@ class announcements_test : public QObject {
     }
     void init() {
         announced.clear();
+        announced_at.clear();
         QAccessible::installUpdateHandler(catch_announcements);
     }
     void cleanup() { QAccessible::installUpdateHandler(nullptr); }
 
-    void each_start_and_outcome_is_announced_the_same_one_again_too() {
+    void each_outcome_is_announced_the_same_one_again_too() {
         gui_site site;
         const auto w = active_window(site.where());
         w->search_entry->setText(QStringLiteral("없는이름"));
@@ -75,22 +86,32 @@ class announcements_test : public QObject {
         select_row(w->treeview, 0);
         list_account(*w, "windmill");
 
-        // Each run's start and its outcome; finding an account and listing it are one run, whose
-        // listing begins without a word.
+        // Each run's outcome, and no start: each of these runs is over well within a second, and
+        // a start said just before its outcome would only crowd it out.
         QCOMPARE(announced, (QStringList{
-                                QStringLiteral("캐릭터 검색 중…"),
                                 QStringLiteral("캐릭터 검색: 일치하는 캐릭터가 없습니다."),
-                                QStringLiteral("캐릭터 검색 중…"),
                                 QStringLiteral("캐릭터 검색: 일치하는 캐릭터가 없습니다."),
-                                QStringLiteral("캐릭터 검색 중…"),
                                 QStringLiteral("캐릭터 검색: 캐릭터 1명을 찾았습니다."),
-                                QStringLiteral("계정 찾는 중…"),
                                 QStringLiteral("계정 조회: 캐릭터 6명을 찾았습니다."),
-                                QStringLiteral("계정 조회 중…"),
                                 QStringLiteral("계정 조회: 캐릭터 6명을 찾았습니다."),
                             }));
         // The status line still shows the last one for sighted users.
         QCOMPARE(w->status_line->currentMessage(), announced.back());
+    }
+
+    void a_run_that_goes_on_says_it_began_and_its_outcome_keeps_its_distance() {
+        // Three guild pages of 600 ms each: the search goes on past the second after which its
+        // start is said.
+        slow_site slow(guild_path, std::chrono::milliseconds(600));
+        const auto w = active_window(slow.with_run_timeout(std::chrono::seconds(60)));
+        w->search_entry->setText(QStringLiteral("바람"));
+        btn_event(*w);
+        QCOMPARE(announced,
+                 (QStringList{QStringLiteral("캐릭터 검색 중…"),
+                              QStringLiteral("캐릭터 검색: 캐릭터 23명을 찾았습니다.")}));
+        // Readers drop an announcement that follows another within a tenth of a second.
+        QVERIFY2(announced_at[1] - announced_at[0] >= std::chrono::milliseconds(250),
+                 qPrintable(QString::number((announced_at[1] - announced_at[0]).count())));
     }
 
     void a_table_entered_with_no_row_selected_announces_its_rows() {
