@@ -243,7 +243,7 @@ std::unique_ptr<main_window> build_main_window() {
     set_tab_order(*w);
     set_accessible_names(*w);
     label_the_server_combo(*w);
-    name_status_line_by_its_message(w->status_line);
+    set_up_status_line(w->status_line);
     tell_rows_on_entering(w->treeview, w->status_line);
     tell_rows_on_entering(w->treeview1, w->status_line);
 

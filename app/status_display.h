@@ -4,16 +4,17 @@ class QStatusBar;
 class QString;
 
 // Makes the status line's accessible name its message (with no message, "상태"), so that a screen
-// reader reads the message and hears each new one as a change of that name.
-void name_status_line_by_its_message(QStatusBar* status_line);
+// reader reads the message and hears each new one as a change of that name, and gives it a place
+// beside the message where a running lookup shows how far it has got.
+void set_up_status_line(QStatusBar* status_line);
 
-// Shows how far a running lookup has got, for the eye only: screen readers hear that a lookup
-// began and how it ended, not each step between, so the accessible name keeps what it was and
-// nothing is announced.
+// Shows how far a running lookup has got, for the eye: beside the message, which stays as it was,
+// so that the status line's name is not said to change when it has not.
 void show_progress(QStatusBar* status_line, const QString& message);
 
 // Shows a message on the status line, which also becomes its accessible name, without announcing
-// it: that a lookup began is announced only once it has gone on for a while (window_run).
+// it: that a lookup began is announced only once it has gone on for a while (window_run). The
+// progress beside it is cleared.
 void show_unannounced(QStatusBar* status_line, const QString& message);
 
 // Shows that a lookup began, or how it ended, on the status line and announces it to screen

@@ -70,10 +70,7 @@ QString start_status(lookup_kind kind) {
 }
 
 QString guild_pages_status(std::size_t read, std::size_t needed) {
-    return QStringLiteral("%1 길드 페이지 %2/%3")
-        .arg(start_status(lookup_kind::character_search))
-        .arg(read)
-        .arg(needed);
+    return QStringLiteral("길드 페이지 %1/%2").arg(read).arg(needed);
 }
 
 QString success_status(lookup_kind kind, std::size_t rows) {

@@ -2,8 +2,10 @@
 // handled and the status line tells how far the lookup has got; input made meanwhile acts on
 // nothing, then or later; Escape stops the lookup; closing the window ends the program.
 
+#include <QAccessible>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QPushButton>
@@ -31,11 +33,21 @@ struct watched_run {
     int paints = 0;
     bool busy_cursor_throughout = true;
     QStringList messages;          // each new status message, in order
+    QStringList progress;          // each new text beside it
     QStringList accessible_names;  // each new accessible name of the status line
 };
 
 void note_change(QStringList& seen, const QString& now) {
     if (seen.isEmpty() || seen.back() != now) seen << now;
+}
+
+QString progress_shown(const main_window& w) {
+    const auto* beside = w.status_line->findChild<QLabel*>("progress");
+    return beside ? beside->text() : QStringLiteral("(none)");
+}
+
+QString accessible_name(QWidget* widget) {
+    return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
 }
 
 int selected_row(const QTreeWidget* table) {
@@ -81,7 +93,8 @@ class live_window_test : public QObject {
             const QCursor* cursor = QApplication::overrideCursor();
             seen.busy_cursor_throughout &= cursor && cursor->shape() == Qt::WaitCursor;
             note_change(seen.messages, w->status_line->currentMessage());
-            note_change(seen.accessible_names, w->status_line->accessibleName());
+            note_change(seen.progress, progress_shown(*w));
+            note_change(seen.accessible_names, accessible_name(w->status_line));
         });
         ticker.start();
         btn_event(*w);
@@ -92,14 +105,19 @@ class live_window_test : public QObject {
         QVERIFY2(seen.ticks > 20, qPrintable(QString::number(seen.ticks)));
         QVERIFY2(seen.paints > 5, qPrintable(QString::number(seen.paints)));
         QVERIFY(seen.busy_cursor_throughout);
-        QCOMPARE(seen.messages, (QStringList{"캐릭터 검색 중…", "캐릭터 검색 중… 길드 페이지 0/3",
-                                             "캐릭터 검색 중… 길드 페이지 1/3",
-                                             "캐릭터 검색 중… 길드 페이지 2/3"}));
+        // The message says that the search runs; beside it, how far it has got.
+        QCOMPARE(seen.messages, QStringList{"캐릭터 검색 중…"});
+        // The last page shows too where the search took more than a second: its outcome then
+        // keeps its distance from the start's announcement, the window served meanwhile.
+        QStringList pages = seen.progress;
+        if (pages.size() == 5 && pages.back() == "길드 페이지 3/3") pages.removeLast();
+        QCOMPARE(pages, (QStringList{"", "길드 페이지 0/3", "길드 페이지 1/3", "길드 페이지 2/3"}));
         // A screen reader hears the start, and then the outcome, not each step.
         QCOMPARE(seen.accessible_names, QStringList{"캐릭터 검색 중…"});
+        QCOMPARE(progress_shown(*w), QString());
         QCOMPARE(w->status_line->currentMessage(),
                  QStringLiteral("캐릭터 검색: 캐릭터 23명을 찾았습니다."));
-        QCOMPARE(w->status_line->accessibleName(), w->status_line->currentMessage());
+        QCOMPARE(accessible_name(w->status_line), w->status_line->currentMessage());
         QVERIFY(!QApplication::overrideCursor());
     }
 

@@ -31,6 +31,8 @@ namespace {
 QStringList announced;
 std::vector<std::chrono::steady_clock::time_point> announced_at;
 
+QStringList status_names;  // the status line's name at each change of it that the bridge is told
+
 void note(const QString& message) {
     announced << message;
     announced_at.push_back(std::chrono::steady_clock::now());
@@ -39,6 +41,8 @@ void note(const QString& message) {
 // Before Qt 6.8 an announcement is a notification object shown with the message as its name;
 // from 6.8 it is Qt's announcement event.
 void catch_announcements(QAccessibleEvent* event) {
+    if (event->type() == QAccessible::NameChanged && qobject_cast<QStatusBar*>(event->object()))
+        status_names << event->accessibleInterface()->text(QAccessible::Name);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement)
         note(static_cast<QAccessibleAnnouncementEvent*>(event)->message());
@@ -71,6 +75,7 @@ class announcements_test : public QObject {
     void init() {
         announced.clear();
         announced_at.clear();
+        status_names.clear();
         QAccessible::installUpdateHandler(catch_announcements);
     }
     void cleanup() { QAccessible::installUpdateHandler(nullptr); }
@@ -107,6 +112,11 @@ class announcements_test : public QObject {
         w->search_entry->setText(QStringLiteral("바람"));
         btn_event(*w);
         QCOMPARE(announced,
+                 (QStringList{QStringLiteral("캐릭터 검색 중…"),
+                              QStringLiteral("캐릭터 검색: 캐릭터 23명을 찾았습니다.")}));
+        // Its name changed twice, and was told so once each time; the guild pages read between
+        // are shown beside it and change nothing of it.
+        QCOMPARE(status_names,
                  (QStringList{QStringLiteral("캐릭터 검색 중…"),
                               QStringLiteral("캐릭터 검색: 캐릭터 23명을 찾았습니다.")}));
         // Readers drop an announcement that follows another within a tenth of a second.
