@@ -22,10 +22,10 @@ import gi
 
 gi.require_version("Atspi", "2.0")
 import pyatspi
-from gi.repository import Atspi, GLib
+from gi.repository import Atspi
 
-TITLE = "Orlumen 캐릭터 검색기 by Brenko (ver.200927)"
-WAIT = 30  # seconds: generous, for a slow machine; nothing here measures speed but the calls
+from atspi_window import Unmet, descendants, find, pump_until, the_window
+
 SEARCHING = "캐릭터 검색 중…"
 MENU_ENTRY = "캐릭명으로 검색"
 KEY_MENU, KEY_ESCAPE = 0xFF67, 0xFF1B  # X keysyms
@@ -34,52 +34,13 @@ KEY_MENU, KEY_ESCAPE = 0xFF67, 0xFF1B  # X keysyms
 Atspi.set_timeout(60000, 60000)
 
 
-class Trouble(Exception):
+class Trouble(Unmet):
     pass
-
-
-def pump_until(done, what, wait=WAIT):
-    """Runs the AT-SPI events' main loop until done() holds, or fails after `wait` seconds."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + wait
-    while not done():
-        if time.monotonic() > deadline:
-            raise Trouble(f"waited {wait} s for {what}")
-        while context.iteration(False):
-            pass
-        time.sleep(0.05)
 
 
 def pause(seconds):
     until = time.monotonic() + seconds
     pump_until(lambda: time.monotonic() > until, f"{seconds} s to pass", seconds + 5)
-
-
-def descendants(node):
-    for child in node:
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
-def find(root, role, name):
-    for node in descendants(root):
-        if node.getRole() == role and node.name == name:
-            return node
-    raise Trouble(f"no {role} named {name!r} in {root.name!r}")
-
-
-def the_window():
-    found = []
-
-    def look():
-        desktop = pyatspi.Registry.getDesktop(0)
-        found[:] = [(app, frame) for app in desktop if app is not None for frame in app
-                    if frame is not None and frame.name == TITLE]
-        return bool(found)
-
-    pump_until(look, "the window on the accessibility bus")
-    return found[0]
 
 
 calls = []  # each call timed: what it was, how long it took, the error it raised if any
@@ -276,7 +237,7 @@ def main():
 if __name__ == "__main__":
     try:
         main()
-    except Trouble as trouble:
+    except Unmet as trouble:
         print(f"FAIL: {trouble}", file=sys.stderr)
         print("result " + json.dumps({"calls": calls, "list_shown": list_shown},
                                      ensure_ascii=False), flush=True)

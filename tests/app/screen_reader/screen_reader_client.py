@@ -8,13 +8,10 @@ import sys
 import time
 
 import pyatspi
-from gi.repository import GLib
-
-TITLE = "Orlumen 캐릭터 검색기 by Brenko (ver.200927)"
-WAIT = 30  # seconds: generous, for a slow machine; nothing here measures speed
+from atspi_window import Unmet, descendants, find, pump_until, the_window
 
 
-class Mismatch(Exception):
+class Mismatch(Unmet):
     pass
 
 
@@ -22,45 +19,6 @@ def check(what, seen, expected):
     if seen != expected:
         raise Mismatch(f"{what}: saw {seen!r}, expected {expected!r}")
     print(f"ok: {what}: {seen!r}")
-
-
-def pump_until(done, what):
-    """Runs the AT-SPI events' main loop until done() holds, or fails after WAIT seconds."""
-    context = GLib.MainContext.default()
-    deadline = time.monotonic() + WAIT
-    while not done():
-        if time.monotonic() > deadline:
-            raise Mismatch(f"waited {WAIT} s for {what}")
-        while context.iteration(False):
-            pass
-        time.sleep(0.05)
-
-
-def descendants(node):
-    for child in node:
-        if child is not None:
-            yield child
-            yield from descendants(child)
-
-
-def find(root, role, name):
-    for node in descendants(root):
-        if node.getRole() == role and node.name == name:
-            return node
-    raise Mismatch(f"no {role} named {name!r} in {root.name!r}")
-
-
-def the_window():
-    found = []
-
-    def look():
-        desktop = pyatspi.Registry.getDesktop(0)
-        found[:] = [frame for app in desktop if app is not None for frame in app
-                    if frame is not None and frame.name == TITLE]
-        return bool(found)
-
-    pump_until(look, "the window on the accessibility bus")
-    return found[0]
 
 
 def labels_of(node):
@@ -96,7 +54,7 @@ def press(button):
 
 
 def main():
-    window = the_window()
+    window = the_window()[1]
     status_line = next(n for n in descendants(window) if n.getRole() == pyatspi.ROLE_STATUS_BAR)
 
     heard = []  # each status message, as its change event gave it
@@ -159,6 +117,6 @@ def main():
 if __name__ == "__main__":
     try:
         main()
-    except Mismatch as mismatch:
+    except Unmet as mismatch:
         print(f"FAIL: {mismatch}", file=sys.stderr)
         sys.exit(1)
