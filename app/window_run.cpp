@@ -133,16 +133,17 @@ window_run::window_run(main_window& window)
       accounts_selection(window.treeview1->selectionMode()) {
     // Every handler asks run_in_progress first; a second run here is a fault of the program's.
     if (the_run != nullptr) throw std::logic_error("a run began inside another");
-    the_run = this;
-    let_buttons_up(w);
-    // A screen reader's choice of a row is refused by the tables themselves.
-    w.treeview->setSelectionMode(QAbstractItemView::NoSelection);
-    w.treeview1->setSelectionMode(QAbstractItemView::NoSelection);
     input_gate = std::make_unique<application_gate>(
         [this, held = QGuiApplication::mouseButtons()](QObject* target, QEvent* event) mutable {
             return take_during_run(*this, target, event, held);
         });
     site = lookup::start_web_run(w.lookup_settings, [this] { return serve_window(*this); });
+    // Last, once nothing can throw: the destructor, which undoes these, runs only after.
+    let_buttons_up(w);
+    // A screen reader's choice of a row is refused by the tables themselves.
+    w.treeview->setSelectionMode(QAbstractItemView::NoSelection);
+    w.treeview1->setSelectionMode(QAbstractItemView::NoSelection);
+    the_run = this;
 }
 
 window_run::~window_run() {
