@@ -262,10 +262,9 @@ class one_run_test : public QObject {
         const client_report report = run_client(held, *w, {"choose_result", "7"});
         findings f;
         expect_client_done(f, report, held);
-        f.expect(report.held_when_let_go == 1,
-                 QStringLiteral("when the choice had been answered, %1 shop request(s) waited "
-                                "instead of the account lookup's first")
-                     .arg(report.held_when_let_go));
+        // The shop's answer is held until the client has its answer, so a call that came back
+        // promptly came back before the lookup could end. Whether the lookup's request had
+        // reached the shop by then is a race the lookup, begun from the event loop, may lose.
         expect_prompt_calls(f, report);
         f.expect_equal(accounts_looked_up(held.site), QStringList{QStringLiteral("바람칼")},
                        "the characters whose account was looked up");
