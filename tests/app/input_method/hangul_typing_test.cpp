@@ -1,16 +1,22 @@
 // Hangul typed through a real input method (ibus with its Hangul engine, on an X display): the
 // syllable still being composed when Return or a click on the button starts the lookup is part of
-// what the lookup sends, and it is sent once. The keys go through the X server with xdotool, as a
+// what the lookup sends, and it is sent once; in the results table a consonant or a syllable
+// chooses the next name that starts with it. The keys go through the X server with xdotool, as a
 // user's would; run_under_ibus.sh starts the display, the session bus and the input method.
 
 #include <QInputMethodEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTest>
+#include <QTreeWidget>
 #include <optional>
 
+#include "app/one_run.h"
+#include "app/result_tables.h"
 #include "gui_site.h"
+#include "lookups_started.h"
 
 namespace {
 
@@ -64,6 +70,28 @@ struct preedit_watch : QObject {
     }
     QString preedit;
 };
+
+// What reached the table from the keyboard, for the message when a choice is not made: the keys'
+// text and the input method's preedit and commit strings.
+struct typing_watch : QObject {
+    explicit typing_watch(QObject* table) { table->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress)
+            arrived << "key \"" + static_cast<QKeyEvent*>(event)->text() + '"';
+        if (event->type() == QEvent::InputMethod) {
+            const auto* im = static_cast<QInputMethodEvent*>(event);
+            arrived << "preedit \"" + im->preeditString() + "\" commit \"" + im->commitString() +
+                           '"';
+        }
+        return false;
+    }
+    QStringList arrived;
+};
+
+int selected_row(const QTreeWidget* table) {
+    const QList<QTreeWidgetItem*> selected = table->selectedItems();
+    return selected.isEmpty() ? -1 : table->indexOfTopLevelItem(selected.front());
+}
 
 }  // namespace
 
@@ -133,6 +161,71 @@ class hangul_typing_test : public QObject {
         QVERIFY2(requests[0].find(sent.toStdString()) != std::string::npos, requests[0].c_str());
         QCOMPARE(entry->text(), QStringLiteral("아린"));
         QVERIFY2(watch.preedit.isEmpty(), qPrintable(watch.preedit));
+    }
+
+    // Keys of the two-set layout in Hangul mode: q is ㅂ, h ㅗ. Each key chooses a row, and
+    // its lookup is over before the next key, since keys typed during a lookup are dropped.
+    // Then the focus leaves, by Tab (which ibus sees, committing first) or by a click.
+    void a_consonant_or_syllable_chooses_the_next_name_data() {
+        QTest::addColumn<QString>("keys");
+        QTest::addColumn<QList<int>>("chosen");  // the rows looked up, one for each key
+        QTest::addColumn<bool>("by_click");
+        for (const bool by_click : {false, true}) {
+            const char* leaving = by_click ? "click away" : "Tab away";
+            QTest::addRow("a consonant: the first name whose first syllable begins with it; %s",
+                          leaving)
+                << "q" << QList<int>{0} << by_click;
+            QTest::addRow("the same consonant again moves on, round past the last; %s", leaving)
+                << "qqqq" << QList<int>{0, 2, 4, 0} << by_click;
+            QTest::addRow("a consonant and then the syllable it begins; %s", leaving)
+                << "qh" << QList<int>{0, 4} << by_click;
+        }
+    }
+
+    void a_consonant_or_syllable_chooses_the_next_name() {
+        QFETCH(QString, keys);
+        QFETCH(QList<int>, chosen);
+        QFETCH(bool, by_click);
+
+        gui_site site;
+        const auto w = active_window(site.where());
+        QVERIFY2(QGuiApplication::platformName() == "xcb",
+                 qPrintable("not on an X display: " + QGuiApplication::platformName()));
+        QTreeWidget* table = w->treeview;
+        const QStringList names = {"바람개비", "검은고양이", "별빛", "Moonlight", "보라돌이"};
+        std::vector<QStringList> rows;
+        for (const QString& name : names) rows.push_back({name, "", "", "", "", ""});
+        tables::fill(table, rows);
+        typing_watch watch(table);
+
+        // The focus comes by Tab from the search button, so that no press chooses a row.
+        w->btn_search->setFocus();
+        QVERIFY(xdotool({"key", "Tab"}));
+        QTRY_VERIFY2_WITH_TIMEOUT(table->hasFocus(), "Tab did not focus the table", 10000);
+        QVERIFY(fresh_hangul_engine());
+        QVERIFY(xdotool({"key", "Hangul"}));
+        QStringList expected;
+        for (int i = 0; i < keys.size(); ++i) {
+            QVERIFY(xdotool({"key", keys.mid(i, 1)}));
+            expected << names[chosen[i]];
+            QTRY_VERIFY2_WITH_TIMEOUT(
+                accounts_looked_up(site) == expected && !run_in_progress(),
+                qPrintable("looked up \"" + accounts_looked_up(site).join(", ") +
+                           "\"; the table had " + watch.arrived.join(", ")),
+                10000);
+        }
+        QCOMPARE(selected_row(table), chosen.back());
+
+        // Leaving the table with a consonant still composed types it nowhere and chooses again
+        // nothing.
+        const QString account = w->entry_aid->text();  // the chosen row's account
+        QVERIFY(by_click ? click(w->entry_aid) : xdotool({"key", "Tab"}));
+        QTRY_VERIFY_WITH_TIMEOUT(w->entry_aid->hasFocus(), 10000);
+        QTest::qWait(300);  // a commit of what was composed, if one were coming
+        QCOMPARE(w->entry_aid->text(), account);
+        QCOMPARE(w->search_entry->text(), QString());
+        QCOMPARE(accounts_looked_up(site), expected);
+        QCOMPARE(selected_row(table), chosen.back());
     }
 };
 
