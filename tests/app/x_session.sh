@@ -42,7 +42,7 @@ start_x_session() {
   # The X server picks a free display and writes its number once it takes connections.
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
   on_exit+=("stop_process $!")
-  wait_for 15 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
+  wait_for 60 test -s "$work/display" || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
   export DISPLAY=":$(head -n1 "$work/display")"
 
   export XDG_CONFIG_HOME="$work/config" XDG_CACHE_HOME="$work/cache" XDG_RUNTIME_DIR="$work/runtime"
@@ -65,7 +65,7 @@ start_accessibility_bus() {
 
   "$launcher" --launch-immediately >"$work/atspi.log" 2>&1 &
   on_exit+=("stop_process $!")
-  wait_for 15 a11y_bus Get string:org.a11y.Status string:IsEnabled ||
+  wait_for 60 a11y_bus Get string:org.a11y.Status string:IsEnabled ||
     fail "the accessibility bus did not start: $(cat "$work/atspi.log")"
   # What a screen reader does when it starts: toolkits read this and speak AT-SPI from then on.
   a11y_bus Set string:org.a11y.Status string:IsEnabled variant:boolean:true >/dev/null

@@ -17,7 +17,7 @@ start_x_session
 ibus-daemon --panel=disable >"$work/ibus.log" 2>&1 &
 ibus_pid=$!
 on_exit+=("ibus exit >/dev/null 2>&1 || kill $ibus_pid 2>/dev/null; wait $ibus_pid 2>/dev/null")
-wait_for 30 ibus engine hangul ||
+wait_for 120 ibus engine hangul ||
   fail "ibus-daemon did not take the Hangul engine: $(cat "$work/ibus.log")"
 [ "$(ibus engine)" = hangul ] || fail "ibus reports engine '$(ibus engine)', not hangul"
 

@@ -30,7 +30,7 @@ CONF
 echo "default_driver=null" >"$HOME/.libao"
 speech-dispatcher --run-single --timeout 0 >"$work/speechd.log" 2>&1 &
 on_exit+=("stop_process $!")
-wait_for 15 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
+wait_for 60 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
   fail "speech-dispatcher did not start: $(cat "$work/speechd.log")"
 
 # Orca writes its debug log through a buffer that it never flushes, except to a terminal: under
@@ -39,7 +39,7 @@ export ORLUMEN_ORCA_LOG="$work/orca.log"
 script --quiet --flush --return --command "orca --disable=braille --debug-file /dev/stdout" \
   "$ORLUMEN_ORCA_LOG" >/dev/null 2>&1 </dev/null &
 on_exit+=("stop_process $!")
-wait_for 30 grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORLUMEN_ORCA_LOG" ||
+wait_for 120 grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORLUMEN_ORCA_LOG" ||
   fail "Orca did not start; its log ends: $(tail -n 20 "$ORLUMEN_ORCA_LOG" 2>/dev/null)"
 
 # A failed run keeps Orca's log, which tells what it heard from the window and why it spoke.
