@@ -15,12 +15,11 @@
 template <typename Body>
 bool run_lookup(window_run& run, lookup_kind kind, Body&& body) {
     QStatusBar* const status_line = run.w.status_line;
-    if (run.start_told) {
+    if (!run.start_message.isEmpty()) {
         show_progress(status_line, start_status(kind));
     } else {
         run.start_message = start_status(kind);
         show_unannounced(status_line, run.start_message);
-        run.start_told = true;
     }
     try {
         body();

@@ -34,9 +34,9 @@ struct window_run {
     main_window& w;
     bool stop_asked = false;   // Escape, or the window closed
     bool close_asked = false;  // the window closed
-    bool start_told = false;   // the run's first lookup has told the status line that it began
-    // What the status line said when the run began, announced once the run has gone on for a
-    // while; and when that was, so that the outcome keeps its distance.
+    // What the status line said when the run's first lookup began (empty before it), announced
+    // once the run has gone on for a while; and when that was, so that the outcome keeps its
+    // distance.
     QString start_message;
     std::optional<std::chrono::steady_clock::time_point> start_announced_at;
     const std::chrono::steady_clock::time_point began = std::chrono::steady_clock::now();
