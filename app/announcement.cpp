@@ -6,6 +6,10 @@
 #include <QWidget>
 #include <QtGlobal>
 
+#ifdef ORLUMEN_ATSPI_ANNOUNCEMENTS
+#include "app/atspi_announcement.h"
+#endif
+
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
 
 // Qt's own announcement: AT-SPI's announcement event on Linux, UI Automation's notification event
@@ -17,10 +21,12 @@ void announce(QWidget* source, const QString& message) {
 
 #else
 
-// Before Qt 6.8 there is no announcement event. Orca speaks an object of the notification role
-// the moment it is shown, with its name, wherever the focus is; so each message is the name of
-// such an object inside `source`, hidden and shown again. The object is empty and has no size:
-// nothing changes on screen.
+// Before Qt 6.8 Qt sends no announcement event. Orca 43 hears none anyway, but speaks an object
+// of the notification role the moment it is shown, with its name, wherever the focus is; so each
+// message is the name of such an object inside `source`, hidden and shown again. The object is
+// empty and has no size: nothing changes on screen. Orca 48 speaks such an object too, but after
+// the word "notification"; it asks the accessibility bus for announcements, and then gets the
+// message as one, sent on Qt's connection, and no notification object.
 
 namespace {
 
@@ -53,6 +59,9 @@ QWidget* notice_in(QWidget* source) {
 }  // namespace
 
 void announce(QWidget* source, const QString& message) {
+#ifdef ORLUMEN_ATSPI_ANNOUNCEMENTS
+    if (atspi_listens_for_announcements() && send_atspi_announcement(source, message)) return;
+#endif
     QWidget* notice = notice_in(source);
     notice->hide();
     notice->setAccessibleName(message);

@@ -6,6 +6,7 @@
 // on) on Qt's windows platform, whose UI Automation bridge it switches on as a screen reader does.
 
 #include <QAccessible>
+#include <QProcess>
 #include <QStatusBar>
 #include <QTest>
 #include <QTreeWidget>
@@ -138,6 +139,43 @@ class announcements_test : public QObject {
         QTRY_COMPARE(announced.size(), 2);
         QCOMPARE(announced.back(), QStringLiteral("행 없음"));
     }
+
+#ifdef ORLUMEN_ANNOUNCEMENT_LISTENER
+    // Orca 48 hears announcement events, and says "notification" before a notification object's
+    // name: while a listener asks for announcements, each message goes to it as one, and no
+    // notification object is shown.
+    void a_listener_of_announcements_hears_each_message_as_one() {
+        QProcess listener;
+        listener.start(QStringLiteral(ORLUMEN_SYSTEM_PYTHON3),
+                       {QStringLiteral(ORLUMEN_ANNOUNCEMENT_LISTENER)});
+        QVERIFY2(listener.waitForStarted(10000), qPrintable(listener.errorString()));
+        QString out;
+        QTRY_VERIFY_WITH_TIMEOUT((out += QString::fromUtf8(listener.readAllStandardOutput()),
+                                  out.contains(QStringLiteral("listening\n"))),
+                                 30000);
+
+        gui_site site;
+        const auto w = active_window(site.where());
+        w->search_entry->setText(QStringLiteral("없는이름"));
+        btn_event(*w);
+        w->search_entry->setText(QStringLiteral("바람결"));
+        btn_event(*w);
+        const QString expected = QStringLiteral(
+            "listening\n"
+            "heard: 캐릭터 검색: 일치하는 캐릭터가 없습니다.\n"
+            "heard: 캐릭터 검색: 캐릭터 1명을 찾았습니다.\n");
+        QTRY_COMPARE_WITH_TIMEOUT((out += QString::fromUtf8(listener.readAllStandardOutput()), out),
+                                  expected, 30000);
+        QVERIFY2(announced.isEmpty(), qPrintable(announced.join(QStringLiteral(" | "))));
+        listener.kill();
+        listener.waitForFinished(10000);
+
+        // With no listener of announcements left, the notification object is back.
+        announced.clear();
+        QTRY_VERIFY_WITH_TIMEOUT((btn_event(*w), !announced.isEmpty()), 30000);
+        QCOMPARE(announced.back(), QStringLiteral("캐릭터 검색: 캐릭터 1명을 찾았습니다."));
+    }
+#endif
 };
 
 QTEST_MAIN(announcements_test)

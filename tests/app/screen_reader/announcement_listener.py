@@ -1,0 +1,13 @@
+"""Listens on the accessibility bus for announcement events, as Orca 48 does, and prints each
+one's message on a line of its own; prints "listening" once it has asked for them."""
+
+import pyatspi
+
+
+def heard(event):
+    print(f"heard: {event.any_data}", flush=True)
+
+
+pyatspi.Registry.registerEventListener(heard, "object:announcement")
+print("listening", flush=True)
+pyatspi.Registry.start()
