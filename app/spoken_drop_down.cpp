@@ -32,15 +32,11 @@ struct spoken_drop_down : QAccessibleWidget, QAccessibleTextInterface {
         return child != nullptr && child->object() == combo()->view() ? 0 : -1;
     }
 
+    // The name is the drop-down's own ("서버") on every platform, where Qt's drop-down on Linux is
+    // named by its chosen label: Orca 48 says a drop-down's label and then its name, and so said
+    // the server twice.
     QString text(QAccessible::Text t) const override {
         switch (t) {
-            case QAccessible::Name:
-#ifdef Q_OS_UNIX
-                // As Qt's own drop-down on Linux, where the label pointing at it names it.
-                return label();
-#else
-                return QAccessibleWidget::text(t);
-#endif
             case QAccessible::Value:
                 return label();
             case QAccessible::Accelerator:

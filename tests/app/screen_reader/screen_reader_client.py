@@ -78,7 +78,8 @@ def main():
 
     combo = next(n for n in descendants(window) if n.getRole() == pyatspi.ROLE_COMBO_BOX)
     check("the drop-down's label", labels_of(combo), ["서버"])
-    check("the drop-down's value", combo.name, "모르반")
+    check("the drop-down's name", combo.name, "서버")
+    check("the drop-down's value", combo.queryText().getText(0, -1), "모르반")
     name_field = find(window, pyatspi.ROLE_TEXT, "캐릭터 이름")
     search = find(window, pyatspi.ROLE_PUSH_BUTTON, "캐릭터 검색")
     results = find(window, pyatspi.ROLE_TREE, "캐릭터 검색 결과")
