@@ -7,11 +7,20 @@
 set -euo pipefail
 . "$(dirname "$0")/../x_session.sh"
 
-for tool in orca speech-dispatcher script; do
-  command -v "$tool" >/dev/null || fail "$tool is missing; scripts/setup installs it (orca, speech-dispatcher)"
+for tool in orca speech-dispatcher script xmodmap; do
+  command -v "$tool" >/dev/null || fail "$tool is missing; scripts/setup installs it (orca, speech-dispatcher, x11-xserver-utils)"
 done
 dummy=/usr/lib/speech-dispatcher-modules/sd_dummy
 [ -x "$dummy" ] || fail "$dummy is missing; scripts/setup installs it (speech-dispatcher)"
+
+# Orca will not start while another Orca of the same user runs anywhere on the machine (it looks
+# with pgrep), so test runs beside each other take turns: one at a time on this machine's /tmp,
+# and a wait for any other Orca (a run in a chroot, say) to end.
+no_other_orca() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
+exec 8>"${TMPDIR:-/tmp}/orlumen-orca-$(id -u).lock"
+flock -w 900 8 || fail "another run held the Orca test's lock for 15 minutes"
+wait_for 900 no_other_orca ||
+  fail "another Orca has run for 15 minutes: $(pgrep -a -u "$(id -u)" -x orca | tr '\n' ' ')"
 
 start_x_session
 start_accessibility_bus
