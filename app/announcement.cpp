@@ -14,8 +14,12 @@
 
 // Qt's own announcement: AT-SPI's announcement event on Linux, UI Automation's notification event
 // on Windows.
-void announce(QWidget* source, const QString& message) {
+void announce(QWidget* source, const QString& message, urgency how) {
     QAccessibleAnnouncementEvent told(source, message);
+    // Qt's UI Automation bridge raises an assertive announcement with ImportantAll, a polite one
+    // with All, both of the kind Other; AT-SPI's readers are told the politeness.
+    told.setPoliteness(how == urgency::outcome ? QAccessible::AnnouncementPoliteness::Assertive
+                                               : QAccessible::AnnouncementPoliteness::Polite);
     QAccessible::updateAccessibility(&told);
 }
 
@@ -58,9 +62,13 @@ QWidget* notice_in(QWidget* source) {
 
 }  // namespace
 
-void announce(QWidget* source, const QString& message) {
+void announce(QWidget* source, const QString& message, urgency how) {
 #ifdef ORLUMEN_ATSPI_ANNOUNCEMENTS
-    if (atspi_listens_for_announcements() && send_atspi_announcement(source, message)) return;
+    if (atspi_listens_for_announcements() &&
+        send_atspi_announcement(source, message, how == urgency::outcome))
+        return;
+#else
+    Q_UNUSED(how);
 #endif
     QWidget* notice = notice_in(source);
     notice->hide();

@@ -17,7 +17,8 @@ namespace {
 QDBusConnection bridge_connection() { return QDBusConnection(QStringLiteral("a11y")); }
 
 constexpr int answer_wait_ms = 250;
-constexpr int polite = 1;  // ATSPI_LIVE_POLITE: said after what is being said, not over it
+constexpr int polite = 1;     // ATSPI_LIVE_POLITE
+constexpr int assertive = 2;  // ATSPI_LIVE_ASSERTIVE
 
 // The registry's GetRegisteredEvents answers a(ss): each listener's bus name and the event it
 // asked for, such as "Object:Announcement" or "object:announcement:".
@@ -51,7 +52,7 @@ bool atspi_listens_for_announcements() {
     return names_announcements(listeners.value<QDBusArgument>());
 }
 
-bool send_atspi_announcement(QWidget* source, const QString& message) {
+bool send_atspi_announcement(QWidget* source, const QString& message, bool assertive_one) {
     QDBusConnection bus = bridge_connection();
     QAccessibleInterface* object = QAccessible::queryAccessibleInterface(source);
     if (!bus.isConnected() || object == nullptr) return false;
@@ -61,7 +62,7 @@ bool send_atspi_announcement(QWidget* source, const QString& message) {
     QDBusMessage signal = QDBusMessage::createSignal(
         path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("Announcement"));
     // (siiva{sv}): no detail, the politeness, 0, the message, no properties.
-    signal << QString() << polite << 0 << QVariant::fromValue(QDBusVariant(message))
-           << QVariantMap();
+    signal << QString() << (assertive_one ? assertive : polite) << 0
+           << QVariant::fromValue(QDBusVariant(message)) << QVariantMap();
     return bus.send(signal);
 }

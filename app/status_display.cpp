@@ -69,5 +69,5 @@ void show_status(QStatusBar* status_line, const QString& message) {
     show_unannounced(status_line, message);
     // A screen reader speaks a name change only of the control that has the focus, and the
     // status line never has it: the outcome is announced as well.
-    announce(status_line, message);
+    announce(status_line, message, urgency::outcome);
 }

@@ -17,7 +17,7 @@ void show_progress(QStatusBar* status_line, const QString& message);
 // progress beside it is cleared.
 void show_unannounced(QStatusBar* status_line, const QString& message);
 
-// Shows that a lookup began, or how it ended, on the status line and announces it to screen
-// readers, wherever the focus is. The same message as before is told again, since it is news of
+// Shows how a lookup ended on the status line and announces it to screen readers as an outcome,
+// wherever the focus is. The same message as before is told again, since it is news of
 // another lookup; the status bar itself signals only changes.
 void show_status(QStatusBar* status_line, const QString& message);

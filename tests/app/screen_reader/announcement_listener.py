@@ -1,11 +1,12 @@
 """Listens on the accessibility bus for announcement events, as Orca 48 does, and prints each
-one's message on a line of its own; prints "listening" once it has asked for them."""
+one's politeness (1 polite, 2 assertive) and message on a line of its own; prints "listening"
+once it has asked for them."""
 
 import pyatspi
 
 
 def heard(event):
-    print(f"heard: {event.any_data}", flush=True)
+    print(f"heard: {event.detail1} {event.any_data}", flush=True)
 
 
 pyatspi.Registry.registerEventListener(heard, "object:announcement")

@@ -31,6 +31,7 @@ namespace {
 
 QStringList announced;
 std::vector<std::chrono::steady_clock::time_point> announced_at;
+QList<bool> announced_assertive;  // from Qt 6.8: whether each was assertive, as outcomes are
 
 QStringList status_names;  // the status line's name at each change of it that the bridge is told
 
@@ -45,8 +46,12 @@ void catch_announcements(QAccessibleEvent* event) {
     if (event->type() == QAccessible::NameChanged && qobject_cast<QStatusBar*>(event->object()))
         status_names << event->accessibleInterface()->text(QAccessible::Name);
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
-    if (event->type() == QAccessible::Announcement)
-        note(static_cast<QAccessibleAnnouncementEvent*>(event)->message());
+    if (event->type() == QAccessible::Announcement) {
+        const auto* told = static_cast<QAccessibleAnnouncementEvent*>(event);
+        note(told->message());
+        announced_assertive << (told->politeness() ==
+                                QAccessible::AnnouncementPoliteness::Assertive);
+    }
 #else
     QAccessibleInterface* object = event->accessibleInterface();
     if (event->type() == QAccessible::ObjectShow && object != nullptr &&
@@ -76,6 +81,7 @@ class announcements_test : public QObject {
     void init() {
         announced.clear();
         announced_at.clear();
+        announced_assertive.clear();
         status_names.clear();
         QAccessible::installUpdateHandler(catch_announcements);
     }
@@ -123,6 +129,11 @@ class announcements_test : public QObject {
         // Readers drop an announcement that follows another within a tenth of a second.
         QVERIFY2(announced_at[1] - announced_at[0] >= std::chrono::milliseconds(250),
                  qPrintable(QString::number((announced_at[1] - announced_at[0]).count())));
+#if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
+        // The outcome is assertive, which on Windows readers must not drop for the start before
+        // it; the start is polite.
+        QCOMPARE(announced_assertive, (QList<bool>{false, true}));
+#endif
     }
 
     void a_table_entered_with_no_row_selected_announces_its_rows() {
@@ -162,8 +173,8 @@ class announcements_test : public QObject {
         btn_event(*w);
         const QString expected = QStringLiteral(
             "listening\n"
-            "heard: 캐릭터 검색: 일치하는 캐릭터가 없습니다.\n"
-            "heard: 캐릭터 검색: 캐릭터 1명을 찾았습니다.\n");
+            "heard: 2 캐릭터 검색: 일치하는 캐릭터가 없습니다.\n"
+            "heard: 2 캐릭터 검색: 캐릭터 1명을 찾았습니다.\n");
         QTRY_COMPARE_WITH_TIMEOUT((out += QString::fromUtf8(listener.readAllStandardOutput()), out),
                                   expected, 30000);
         QVERIFY2(announced.isEmpty(), qPrintable(announced.join(QStringLiteral(" | "))));
