@@ -12,7 +12,7 @@ fail() { echo "check_installed: $*" >&2; failed=1; }
 
 program="$top/bin/orlumen-search"
 [ -x "$program" ] || fail "no program at $program"
-[ -x "$program" ] && ! file -b "$program" | grep -q '^ELF' && fail "$program is not an ELF file"
+[ -x "$program" ] && ! file -b "$program" | grep '^ELF' >/dev/null && fail "$program is not an ELF file"
 
 entry="$top/share/applications/orlumen-search.desktop"
 if [ -f "$entry" ]; then
@@ -48,7 +48,7 @@ done
 docs="$top/share/doc/orlumen-search"
 copyright="$docs/copyright"
 if [ -f "$copyright" ]; then
-  head -n1 "$copyright" | grep -q '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' ||
+  head -n1 "$copyright" | grep '^Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/$' >/dev/null ||
     fail "$copyright is not in the machine-readable format"
   grep -qxF 'Copyright: 2026 Orlumen 캐릭터 검색기 contributors' "$copyright" ||
     fail "$copyright does not name the copyright holders"
@@ -59,7 +59,7 @@ else
 fi
 changelog="$docs/changelog.gz"
 if [ -f "$changelog" ]; then
-  gzip -dc "$changelog" | head -n1 | grep -q '^orlumen-search ([^)]*) ' ||
+  gzip -dc "$changelog" | sed -n 1p | grep '^orlumen-search ([^)]*) ' >/dev/null ||
     fail "$changelog is not the program's changelog"
 else
   fail "no changelog at $changelog"

@@ -123,7 +123,7 @@ for expected in "DisplayName=\"$product\"" "DisplayVersion=\"$version\"" \
     "Publisher=\"$vendor\"" \
     "DisplayIcon=\"${win_install_dir//\\/\\\\}\\\\orlumen-search.exe,0\"" \
     "UninstallString=\"\\\"${win_install_dir//\\/\\\\}\\\\uninstall.exe\\\"\""; do
-    entry | grep -qxF "$expected" || fail "the entry lacks $expected; it holds: $(entry | tr '\n' ' ')"
+    entry | grep -xF "$expected" >/dev/null || fail "the entry lacks $expected; it holds: $(entry | tr '\n' ' ')"
 done
 size="$(entry_value EstimatedSize | sed -n 's/^dword:\([0-9a-f]*\)$/\1/p')"
 real_size="$(du -sk "$install_dir" | cut -f1)"
@@ -134,7 +134,7 @@ real_size="$(du -sk "$install_dir" | cut -f1)"
 
 step "the program's icon and version"
 exe="$install_dir/orlumen-search.exe"
-wrestool -l "$exe" | grep -q 'type=group_icon' || fail "orlumen-search.exe has no icon"
+wrestool -l "$exe" | grep 'type=group_icon' >/dev/null || fail "orlumen-search.exe has no icon"
 wrestool -x -t14 "$exe" >"$work/program.ico" || fail "wrestool cannot take the icon out"
 icon_sizes="$(icotool -l "$work/program.ico" | sed -n 's/.*--width=\([0-9]*\) .*/\1/p' | sort -n |
     tr '\n' ' ')"

@@ -29,12 +29,14 @@ unzip -q "$zip" -d "$work/zip"
 top="$work/zip/$(basename "$zip" .zip)"
 
 mapfile -t places <"$built_here"
+# grep reads the whole list (no -q, which stops at the first match): under pipefail the writer's
+# broken pipe would fail a check that had matched.
 for must in orlumen-search.exe Qt6Core.dll Qt6Widgets.dll platforms/qwindows.dll libcurl.dll \
     libxml2.dll; do
-    printf '%s\n' "${places[@]}" | grep -qixF "$must" || fail "built-here.txt lacks $must"
+    printf '%s\n' "${places[@]}" | grep -ixF "$must" >/dev/null || fail "built-here.txt lacks $must"
 done
 for debian_own in libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll zlib1.dll; do
-    printf '%s\n' "${places[@]}" | grep -qixF "$debian_own" &&
+    printf '%s\n' "${places[@]}" | grep -ixF "$debian_own" >/dev/null &&
         fail "built-here.txt names $debian_own, which is Debian's build"
 done
 
