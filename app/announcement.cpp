@@ -64,9 +64,7 @@ QWidget* notice_in(QWidget* source) {
 
 void announce(QWidget* source, const QString& message, urgency how) {
 #ifdef ORLUMEN_ATSPI_ANNOUNCEMENTS
-    if (atspi_listens_for_announcements() &&
-        send_atspi_announcement(source, message, how == urgency::outcome))
-        return;
+    if (atspi_listens_for_announcements() && send_atspi_announcement(source, message, how)) return;
 #else
     Q_UNUSED(how);
 #endif

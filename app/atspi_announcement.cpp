@@ -52,7 +52,7 @@ bool atspi_listens_for_announcements() {
     return names_announcements(listeners.value<QDBusArgument>());
 }
 
-bool send_atspi_announcement(QWidget* source, const QString& message, bool assertive_one) {
+bool send_atspi_announcement(QWidget* source, const QString& message, urgency how) {
     QDBusConnection bus = bridge_connection();
     QAccessibleInterface* object = QAccessible::queryAccessibleInterface(source);
     if (!bus.isConnected() || object == nullptr) return false;
@@ -62,7 +62,7 @@ bool send_atspi_announcement(QWidget* source, const QString& message, bool asser
     QDBusMessage signal = QDBusMessage::createSignal(
         path, QStringLiteral("org.a11y.atspi.Event.Object"), QStringLiteral("Announcement"));
     // (siiva{sv}): no detail, the politeness, 0, the message, no properties.
-    signal << QString() << (assertive_one ? assertive : polite) << 0
+    signal << QString() << (how == urgency::outcome ? assertive : polite) << 0
            << QVariant::fromValue(QDBusVariant(message)) << QVariantMap();
     return bus.send(signal);
 }

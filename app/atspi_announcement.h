@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/announcement.h"
+
 class QString;
 class QWidget;
 
@@ -10,6 +12,7 @@ class QWidget;
 // Asks the bus's registry, waiting at most a quarter of a second; false without an answer.
 bool atspi_listens_for_announcements();
 
-// Sends `message` as an announcement from `source`'s accessible object, assertive or polite;
-// false when it could not be sent (no connection to the accessibility bus, no accessible object).
-bool send_atspi_announcement(QWidget* source, const QString& message, bool assertive);
+// Sends `message` as an announcement from `source`'s accessible object, an outcome as assertive
+// and news as polite; false when it could not be sent (no connection to the accessibility bus, no
+// accessible object).
+bool send_atspi_announcement(QWidget* source, const QString& message, urgency how);
