@@ -22,6 +22,7 @@
 #include "app/spoken_drop_down.h"
 #include "app/spoken_text_field.h"
 #include "app/status_display.h"
+#include "app/table_name_once.h"
 #include "app/table_speech.h"
 #include "app/utf8_text.h"
 #include "lookup/server_table.h"
@@ -213,6 +214,7 @@ QWidget* bands_holder(QWidget* bands, QWidget* parent) {
 }  // namespace
 
 std::unique_ptr<main_window> build_main_window() {
+    say_table_names_once();
     auto w = std::make_unique<main_window>();
     w->window = std::make_unique<QMainWindow>();
     QMainWindow* window = w->window.get();

@@ -135,7 +135,8 @@ def main():
          absent=["바 selected"])
 
     step("Tab to the search button again", ["Tab"], f"캐릭터 검색 {PUSH_BUTTON}")
-    step("Tab into the results", ["Tab"], "캐릭터 검색 결과 tree", "23개 행, 선택한 행 없음")
+    step("Tab into the results", ["Tab"], "캐릭터 검색 결과 tree", "23개 행, 선택한 행 없음",
+         once=["캐릭터 검색 결과"])
     # The row is read as it is chosen; its account is looked up after, and then told.
     step("the first Down chooses row 1, read with its headings, then its account", ["Down"],
          "순번 1", "캐릭명 바람개비", "직업 위저드", "Base Lv. 87", "Job Lv. 45", "접속여부 접속중",
@@ -147,7 +148,7 @@ def main():
     step("Tab to the account button", ["Tab"], f"계정 검색 {PUSH_BUTTON}")
     step("the account button lists the account", ["space"], "계정 조회: 캐릭터 6명을 찾았습니다.")
     step("Tab into the account table", ["Tab"], "계정의 캐릭터 목록 tree",
-         "6개 행, 선택한 행 없음")
+         "6개 행, 선택한 행 없음", once=["계정의 캐릭터 목록"])
     step("the first Down chooses its row 1", ["Down"], "순번 1", "캐릭명 바람개비",
          "C-Code 813-338", "계정 ID windmill")
     step("Shift+Tab to the account button", ["shift+Tab"], f"계정 검색 {PUSH_BUTTON}")
