@@ -90,11 +90,6 @@ std::vector<way_in> ways_in(QAccessibleInterface* kept_menu_entry) {
     };
 }
 
-int selected_row(const QTreeWidget* table) {
-    const QList<QTreeWidgetItem*> selected = table->selectedItems();
-    return selected.isEmpty() ? -1 : table->indexOfTopLevelItem(selected.front());
-}
-
 const QString search_done = QStringLiteral("캐릭터 검색: 캐릭터 23명을 찾았습니다.");
 
 }  // namespace

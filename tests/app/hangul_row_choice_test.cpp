@@ -11,13 +11,9 @@
 
 #include "app/result_tables.h"
 #include "gui_site.h"
+#include "table_reading.h"
 
 namespace {
-
-int selected_row(const QTreeWidget* table) {
-    const QList<QTreeWidgetItem*> selected = table->selectedItems();
-    return selected.isEmpty() ? -1 : table->indexOfTopLevelItem(selected.front());
-}
 
 // One step: "commit|preedit" for an input method event, "key X" for a key press typing X, or
 // "focus out".

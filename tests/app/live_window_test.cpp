@@ -50,11 +50,6 @@ QString accessible_name(QWidget* widget) {
     return QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Name);
 }
 
-int selected_row(const QTreeWidget* table) {
-    const QList<QTreeWidgetItem*> selected = table->selectedItems();
-    return selected.isEmpty() ? -1 : table->indexOfTopLevelItem(selected.front());
-}
-
 // Everything a user might do to the window: type into the name field, press Return there and
 // the search button, click another row, press Down in the results table, turn the wheel over it,
 // change the server.

@@ -19,11 +19,6 @@
 
 namespace {
 
-int selected_row(const QTreeWidget* table) {
-    const QList<QTreeWidgetItem*> selected = table->selectedItems();
-    return selected.isEmpty() ? -1 : table->indexOfTopLevelItem(selected.front());
-}
-
 QPoint row_point(const QTreeWidget* table, int row) {
     return table->visualItemRect(table->topLevelItem(row)).center();
 }

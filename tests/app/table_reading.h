@@ -15,6 +15,12 @@ inline QStringList row_cells(const QTreeWidget* table, int row) {
     return cells;
 }
 
+// The row chosen in a table, or -1 with none.
+inline int selected_row(const QTreeWidget* table) {
+    const QList<QTreeWidgetItem*> selected = table->selectedItems();
+    return selected.isEmpty() ? -1 : table->indexOfTopLevelItem(selected.front());
+}
+
 // Every row's text in one column.
 inline QStringList column_cells(const QTreeWidget* table, int column) {
     QStringList cells;

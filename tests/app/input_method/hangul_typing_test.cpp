@@ -17,6 +17,7 @@
 #include "app/result_tables.h"
 #include "gui_site.h"
 #include "lookups_started.h"
+#include "table_reading.h"
 
 namespace {
 
@@ -87,11 +88,6 @@ struct typing_watch : QObject {
     }
     QStringList arrived;
 };
-
-int selected_row(const QTreeWidget* table) {
-    const QList<QTreeWidgetItem*> selected = table->selectedItems();
-    return selected.isEmpty() ? -1 : table->indexOfTopLevelItem(selected.front());
-}
 
 }  // namespace
 

@@ -46,11 +46,6 @@ QStringList all_rows(const QTreeWidget* table) {
     return rows;
 }
 
-int selected_row(const QTreeWidget* table) {
-    const QList<QTreeWidgetItem*> selected = table->selectedItems();
-    return selected.isEmpty() ? -1 : table->indexOfTopLevelItem(selected.front());
-}
-
 // What one search leaves behind when nothing else happens beside it.
 struct lone_search {
     QStringList requests, rows;
