@@ -92,7 +92,15 @@ class table_help_text_test : public QObject {
         QCOMPARE(parent->child(parent->indexOfChild(table)), table);
         QCOMPARE(QAccessible::accessibleInterface(QAccessible::uniqueId(table)), table);
 
-        // A second search clears and refills: the table tells of it through this interface.
+        // Later searches clear and refill: the table tells of it through this interface, and the
+        // cells it hands out are the new rows'.
+        w->search_entry->setText(QStringLiteral("바람결"));
+        btn_event(*w);
+        QCOMPARE(w->treeview->topLevelItemCount(), 1);
+        lay_out_rows();
+        QCOMPARE(table->tableInterface()->rowCount(), 1);
+        QCOMPARE(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Name),
+                 spoken_cell(w->treeview->headerItem()->text(1), QStringLiteral("바람결")));
         w->search_entry->setText(QStringLiteral("없는이름"));
         btn_event(*w);
         QCOMPARE(w->treeview->topLevelItemCount(), 0);
