@@ -134,7 +134,9 @@ void speak_chosen_label(QComboBox* combo) {
     // focus without a word and then drops the focus event as old news. It speaks the focused
     // control again on a name change that is news to it, so the drop-down tells its name once
     // more, after the focus; where Orca heard the focus, the name is old news. (Orca 43 speaks
-    // that focus and drops a drop-down's name changes.)
+    // that focus and drops a drop-down's name changes.) Not on Windows: Qt passes a drop-down's
+    // name changes on to UI Automation, and NVDA would say the name again.
+#if defined(Q_OS_LINUX)
     QObject::connect(qApp, &QApplication::focusChanged, combo, [combo](QWidget* old, QWidget* now) {
         if (now != combo || (old != nullptr && (old->focusPolicy() & Qt::TabFocus) != 0)) return;
         QMetaObject::invokeMethod(
@@ -146,4 +148,5 @@ void speak_chosen_label(QComboBox* combo) {
             },
             Qt::QueuedConnection);
     });
+#endif
 }

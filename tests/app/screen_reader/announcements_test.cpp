@@ -1,11 +1,14 @@
 // What screen readers are told of each lookup's outcome: every message shown on the status line
 // is announced, the same message again too, in the order shown; a table entered with no row
-// selected announces its count of rows. Announcements are caught where Qt hands accessibility
-// events to the platform's bridge, which Qt sends only while a screen reader is there: so this
-// runs under run_under_atspi.sh, with the accessibility bus switched on, and on Windows (Qt 6.8
-// on) on Qt's windows platform, whose UI Automation bridge it switches on as a screen reader does.
+// selected announces its count of rows; the drop-down's name is told again where a reader needs
+// it. Events are caught where Qt hands them to the platform's bridge, which Qt does only while a
+// screen reader is there: so this runs under run_under_atspi.sh, with the accessibility bus
+// switched on, and on Windows (Qt 6.8 on) on Qt's windows platform, whose UI Automation bridge it
+// switches on as a screen reader does.
 
 #include <QAccessible>
+#include <QApplication>
+#include <QComboBox>
 #include <QProcess>
 #include <QStatusBar>
 #include <QTest>
@@ -34,6 +37,7 @@ std::vector<std::chrono::steady_clock::time_point> announced_at;
 QList<bool> announced_assertive;  // from Qt 6.8: whether each was assertive, as outcomes are
 
 QStringList status_names;  // the status line's name at each change of it that the bridge is told
+int drop_down_name_changes = 0;
 
 void note(const QString& message) {
     announced << message;
@@ -45,6 +49,8 @@ void note(const QString& message) {
 void catch_announcements(QAccessibleEvent* event) {
     if (event->type() == QAccessible::NameChanged && qobject_cast<QStatusBar*>(event->object()))
         status_names << event->accessibleInterface()->text(QAccessible::Name);
+    if (event->type() == QAccessible::NameChanged && qobject_cast<QComboBox*>(event->object()))
+        ++drop_down_name_changes;
 #if QT_VERSION >= QT_VERSION_CHECK(6, 8, 0)
     if (event->type() == QAccessible::Announcement) {
         const auto* told = static_cast<QAccessibleAnnouncementEvent*>(event);
@@ -83,6 +89,7 @@ class announcements_test : public QObject {
         announced_at.clear();
         announced_assertive.clear();
         status_names.clear();
+        drop_down_name_changes = 0;
         QAccessible::installUpdateHandler(catch_announcements);
     }
     void cleanup() { QAccessible::installUpdateHandler(nullptr); }
@@ -149,6 +156,30 @@ class announcements_test : public QObject {
         w->treeview1->setFocus(Qt::TabFocusReason);
         QTRY_COMPARE(announced.size(), 2);
         QCOMPARE(announced.back(), QStringLiteral("행 없음"));
+    }
+
+    // Orca 48 hears the drop-down tabbed to from no control only by a name change after the
+    // focus. On Windows Qt passes a drop-down's name changes on to UI Automation, where NVDA would
+    // say the name again. Tabbed to from another control, it tells nothing more anywhere.
+    void the_drop_down_tells_its_name_again_from_no_control_on_linux_alone() {
+        const auto w = active_window();
+        const QWidget* first = QApplication::focusWidget();  // the window itself, no control
+        QVERIFY(first == nullptr || (first->focusPolicy() & Qt::TabFocus) == 0);
+        drop_down_name_changes = 0;  // those of filling the drop-down
+        QTest::keyClick(w->window.get(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), w->server_combo);
+        QCoreApplication::processEvents();
+#ifdef Q_OS_LINUX
+        const int told = 1;
+#else
+        const int told = 0;
+#endif
+        QCOMPARE(drop_down_name_changes, told);
+        QTest::keyClick(w->server_combo, Qt::Key_Tab);
+        QTest::keyClick(w->search_entry, Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), w->server_combo);
+        QCoreApplication::processEvents();
+        QCOMPARE(drop_down_name_changes, told);
     }
 
 #ifdef ORLUMEN_ANNOUNCEMENT_LISTENER
