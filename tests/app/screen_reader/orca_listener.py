@@ -2,7 +2,8 @@
 presses keys with xdotool and, after each, waits until Orca's debug log (ORLUMEN_ORCA_LOG) has
 spoken what is expected. Prints what was heard at each step; exits non-zero at the first step
 whose speech does not come. Run by orca_speech_test, which shows the window, under
-run_under_orca.sh, which starts Orca."""
+run_under_orca.sh, which starts Orca. With the argument "shift-tab-first" it only tries a window
+whose first key is Shift+Tab."""
 
 import os
 import re
@@ -110,12 +111,24 @@ def said_times(heard, text):
     return sum(utterance.count(text) for utterance in heard)
 
 
-def main():
+def take_the_keyboard():
     # No window manager runs: the window is given the keyboard directly, as a click would.
     title = "^" + re.sub(r"([().])", r"\\\1", TITLE) + "$"  # xdotool takes a regular expression
     window = subprocess.run(["xdotool", "search", "--sync", "--name", title],
                             check=True, capture_output=True, text=True).stdout.split()[-1]
     step("the window takes the keyboard", [f"focus:{window}"], f"{TITLE} frame")
+
+
+def shift_tab_first():
+    """The first key moves the focus backwards, from the window to the last control."""
+    take_the_keyboard()
+    step("Shift+Tab first: the account table", ["shift+Tab"], "계정의 캐릭터 목록 tree", "행 없음",
+         once=["계정의 캐릭터 목록"])
+    step("Tab round to the drop-down", ["Tab"], "서버 combo box", "모르반", once=["서버", "모르반"])
+
+
+def main():
+    take_the_keyboard()
 
     step("Tab to the drop-down", ["Tab"], "서버 combo box", "모르반", once=["서버", "모르반"])
     step("Down changes the server", ["Down"], "테사룬드")
@@ -160,7 +173,7 @@ def main():
 
 if __name__ == "__main__":
     try:
-        main()
+        shift_tab_first() if sys.argv[1:] == ["shift-tab-first"] else main()
     except (Unheard, subprocess.CalledProcessError) as failure:
         print(f"FAIL: {failure}", file=sys.stderr, flush=True)
         sys.exit(1)
