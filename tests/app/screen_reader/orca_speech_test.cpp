@@ -30,7 +30,7 @@ void run_listener(const QStringList& arguments, int timeout_ms) {
 class orca_speech_test : public QObject {
     Q_OBJECT
   private slots:
-    // A window of its own, since only the first key finds no control focused.
+    // Only the first key of a window finds no control focused (run on its own: CMakeLists.txt).
     void a_first_shift_tab_is_heard() {
         const auto w = shown_window();
         run_listener({QStringLiteral("shift-tab-first")}, 180000);
