@@ -154,12 +154,15 @@ def main():
     step("the first Down chooses row 1, read with its headings, then its account", ["Down"],
          "순번 1", "캐릭명 바람개비", "직업 위저드", "Base Lv. 87", "Job Lv. 45", "접속여부 접속중",
          "계정 조회: 캐릭터 6명을 찾았습니다.")
+    # Row 2's account is looked up too; its outcome is waited for here, so that a late one is not
+    # taken for the account button's below.
     step("Down chooses row 2", ["Down"], "순번 2", "캐릭명 바람결", "직업 하이 프리스트",
-         "Base Lv. 99", "Job Lv. 62", "길드명 은빛날개")
+         "Base Lv. 99", "Job Lv. 62", "길드명 은빛날개", "계정 조회: 캐릭터 6명을 찾았습니다.")
 
     step("Tab to the account ID field", ["Tab"], "계정 ID text", "windmill selected")
     step("Tab to the account button", ["Tab"], f"계정 검색 {PUSH_BUTTON}")
-    step("the account button lists the account", ["space"], "계정 조회: 캐릭터 6명을 찾았습니다.")
+    step("the account button lists the account", ["space"], "space",
+         "계정 조회: 캐릭터 6명을 찾았습니다.")
     step("Tab into the account table", ["Tab"], "계정의 캐릭터 목록 tree",
          "6개 행, 선택한 행 없음", once=["계정의 캐릭터 목록"])
     step("the first Down chooses its row 1", ["Down"], "순번 1", "캐릭명 바람개비",

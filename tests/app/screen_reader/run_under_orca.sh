@@ -45,11 +45,21 @@ wait_for 60 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
 # Orca writes its debug log through a buffer that it never flushes, except to a terminal: under
 # script(1) its standard output is one, and script writes each line to the log as it comes.
 export ORLUMEN_ORCA_LOG="$work/orca.log"
-script --quiet --flush --return --command "orca --disable=braille --debug-file /dev/stdout" \
+script --quiet --flush --return --command "exec orca --disable=braille --debug-file /dev/stdout" \
   "$ORLUMEN_ORCA_LOG" >/dev/null 2>&1 </dev/null &
-on_exit+=("stop_process $!")
+script_pid=$!
+on_exit+=("stop_process $script_pid")
 wait_for 120 grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORLUMEN_ORCA_LOG" ||
   fail "Orca did not start; its log ends: $(tail -n 20 "$ORLUMEN_ORCA_LOG" 2>/dev/null)"
+# Orca itself is ended while the buses it speaks over are still there: ending script(1) alone
+# left it running, hung on the buses gone after it, and the next run waited for it.
+orca_pid="$(pgrep -P "$script_pid" -x orca || true)"
+[ -n "$orca_pid" ] || fail "Orca runs, but not as script's child"
+stop_orca() {
+  kill "$orca_pid" 2>/dev/null || return 0
+  wait_for 10 sh -c "! kill -0 $orca_pid" || kill -KILL "$orca_pid" 2>/dev/null || true
+}
+on_exit+=("stop_orca")
 
 # A failed run keeps Orca's log, which tells what it heard from the window and why it spoke.
 status=0
