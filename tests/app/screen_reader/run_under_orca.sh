@@ -45,12 +45,26 @@ wait_for 60 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
 # Orca writes its debug log through a buffer that it never flushes, except to a terminal: under
 # script(1) its standard output is one, and script writes each line to the log as it comes.
 export ORLUMEN_ORCA_LOG="$work/orca.log"
-script --quiet --flush --return --command "exec orca --disable=braille --debug-file /dev/stdout" \
-  "$ORLUMEN_ORCA_LOG" >/dev/null 2>&1 </dev/null &
-script_pid=$!
+# An Orca that a run in a chroot, which cannot see this one, starts after the wait above makes
+# this one refuse to start: it is started again once that one has ended.
+orca_up_or_gone() {
+  grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORLUMEN_ORCA_LOG" || ! kill -0 "$script_pid"
+}
+for attempt in 1 2 3; do
+  : >"$ORLUMEN_ORCA_LOG"
+  script --quiet --flush --return --command "exec orca --disable=braille --debug-file /dev/stdout" \
+    "$ORLUMEN_ORCA_LOG" >/dev/null 2>&1 </dev/null &
+  script_pid=$!
+  wait_for 120 orca_up_or_gone || true
+  grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORLUMEN_ORCA_LOG" && break
+  stop_process "$script_pid"
+  grep -q "Another screen reader process is already running" "$ORLUMEN_ORCA_LOG" ||
+    fail "Orca did not start; its log ends: $(tail -n 20 "$ORLUMEN_ORCA_LOG" 2>/dev/null)"
+  [ "$attempt" -lt 3 ] || fail "Orca found another Orca running at each of 3 starts"
+  wait_for 900 no_other_orca ||
+    fail "another Orca has run for 15 minutes: $(pgrep -a -u "$(id -u)" -x orca | tr '\n' ' ')"
+done
 on_exit+=("stop_process $script_pid")
-wait_for 120 grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORLUMEN_ORCA_LOG" ||
-  fail "Orca did not start; its log ends: $(tail -n 20 "$ORLUMEN_ORCA_LOG" 2>/dev/null)"
 # Orca itself is ended while the buses it speaks over are still there: ending script(1) alone
 # left it running, hung on the buses gone after it, and the next run waited for it.
 orca_pid="$(pgrep -P "$script_pid" -x orca || true)"
