@@ -6,6 +6,6 @@
 void say_table_names_once();
 
 // Whether this Qt repeats a table's name as its help text and say_table_names_once() keeps it
-// out: Qt 6.8. Before it no bridge passed help text on; the wrapping below relies on 6.8's own
+// out: Qt 6.8. Before it no bridge passed help text on; keeping it out relies on 6.8's own
 // bookkeeping of accessible interfaces, so a later Qt is left as it is until it has been read.
 bool table_names_kept_once();

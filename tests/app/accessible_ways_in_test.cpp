@@ -16,6 +16,7 @@
 #include <functional>
 #include <vector>
 
+#include "accessible_side.h"
 #include "app/handlers.h"
 #include "broken_site.h"
 #include "gui_site.h"
@@ -26,12 +27,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-QAccessibleInterface* accessible(QObject* object) {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
-    if (a == nullptr) qFatal("no accessible interface");
-    return a;
-}
 
 void act(QObject* object, const QString& action) {
     QAccessibleActionInterface* actions = accessible(object)->actionInterface();

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
+#include "accessible_side.h"
 #include "app/handlers.h"
 #include "app/table_name_once.h"
 #include "app/table_speech.h"
@@ -17,12 +18,6 @@ namespace {
 
 // The view lays its rows out once the event loop comes round, as it does before a reader asks.
 void lay_out_rows() { QCoreApplication::processEvents(); }
-
-QAccessibleInterface* accessible(QObject* object) {
-    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(object);
-    if (a == nullptr) qFatal("no accessible interface");
-    return a;
-}
 
 // Where a bridge finds the table of an event Qt sends for the view or one of its cells.
 QAccessibleInterface* interface_of_event(QTreeWidget* table, int child) {

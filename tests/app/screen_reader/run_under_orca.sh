@@ -17,10 +17,13 @@ dummy=/usr/lib/speech-dispatcher-modules/sd_dummy
 # with pgrep), so test runs beside each other take turns: one at a time on this machine's /tmp,
 # and a wait for any other Orca (a run in a chroot, say) to end.
 no_other_orca() { ! pgrep -u "$(id -u)" -x orca >/dev/null; }
+await_no_other_orca() {
+  wait_for 900 no_other_orca ||
+    fail "another Orca has run for 15 minutes: $(pgrep -a -u "$(id -u)" -x orca | tr '\n' ' ')"
+}
 exec 8>"${TMPDIR:-/tmp}/orlumen-orca-$(id -u).lock"
 flock -w 900 8 || fail "another run held the Orca test's lock for 15 minutes"
-wait_for 900 no_other_orca ||
-  fail "another Orca has run for 15 minutes: $(pgrep -a -u "$(id -u)" -x orca | tr '\n' ' ')"
+await_no_other_orca
 
 start_x_session
 start_accessibility_bus
@@ -47,22 +50,20 @@ wait_for 60 test -S "$XDG_RUNTIME_DIR/speech-dispatcher/speechd.sock" ||
 export ORLUMEN_ORCA_LOG="$work/orca.log"
 # An Orca that a run in a chroot, which cannot see this one, starts after the wait above makes
 # this one refuse to start: it is started again once that one has ended.
-orca_up_or_gone() {
-  grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORLUMEN_ORCA_LOG" || ! kill -0 "$script_pid"
-}
+orca_up() { grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORLUMEN_ORCA_LOG"; }
+orca_up_or_gone() { orca_up || ! kill -0 "$script_pid"; }
 for attempt in 1 2 3; do
   : >"$ORLUMEN_ORCA_LOG"
   script --quiet --flush --return --command "exec orca --disable=braille --debug-file /dev/stdout" \
     "$ORLUMEN_ORCA_LOG" >/dev/null 2>&1 </dev/null &
   script_pid=$!
   wait_for 120 orca_up_or_gone || true
-  grep -q "SPEECH OUTPUT: 'Screen reader on.'" "$ORLUMEN_ORCA_LOG" && break
+  orca_up && break
   stop_process "$script_pid"
   grep -q "Another screen reader process is already running" "$ORLUMEN_ORCA_LOG" ||
     fail "Orca did not start; its log ends: $(tail -n 20 "$ORLUMEN_ORCA_LOG" 2>/dev/null)"
   [ "$attempt" -lt 3 ] || fail "Orca found another Orca running at each of 3 starts"
-  wait_for 900 no_other_orca ||
-    fail "another Orca has run for 15 minutes: $(pgrep -a -u "$(id -u)" -x orca | tr '\n' ' ')"
+  await_no_other_orca
 done
 on_exit+=("stop_process $script_pid")
 # Orca itself is ended while the buses it speaks over are still there: ending script(1) alone
