@@ -7,10 +7,10 @@
 #include <utility>
 
 #include "actions/row_actions.h"
-#include "app/main_window.h"
-#include "app/one_run.h"
-#include "app/start_after_call.h"
+#include "app/run/start_after_call.h"
+#include "app/run/window_run.h"
 #include "app/utf8_text.h"
+#include "app/window/main_window.h"
 
 QMenu* build_account_menu(main_window& w) {
     auto* menu = new QMenu(w.window.get());

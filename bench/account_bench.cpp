@@ -13,7 +13,7 @@ namespace {
 void account_listing(benchmark::State& state) {
     const auto server = bench::serve(bench::transport::http);
     const lookup::site_settings where = bench::site_on(*server, bench::transport::http);
-    const lookup::site web = lookup::start_web_run(where);
+    const lookup::site web = lookup::site_for_run(where);
     try {
         for (auto _ : state) {
             const lookup::account_result rows =

@@ -46,7 +46,7 @@ lookup::site_settings site_on(const test::local_server& server, transport how) {
 }
 
 std::vector<std::string> search_urls(const lookup::site_settings& where) {
-    const lookup::site web = lookup::start_web_run(where);
+    const lookup::site web = lookup::site_for_run(where);
     std::vector<std::string> asked;
     lookup::site recording = web;
     recording.fetch.get = [&](const std::string& url) {

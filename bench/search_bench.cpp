@@ -23,7 +23,7 @@ void full_search(benchmark::State& state, bench::transport how) {
         state.SkipWithError(e.what());
         return;
     }
-    bench::time_search(state, lookup::start_web_run(where));
+    bench::time_search(state, lookup::site_for_run(where));
 }
 
 }  // namespace

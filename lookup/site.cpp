@@ -10,7 +10,7 @@ site_settings default_settings() {
     return s;
 }
 
-site start_web_run(const site_settings& settings, net::while_waiting waiting) {
+site site_for_run(const site_settings& settings, net::while_waiting waiting) {
     const net::request_options options = settings.options;
     const net::deadline until = net::clock::now() + settings.run_timeout;
     return {

@@ -47,6 +47,6 @@ site_settings default_settings();
 // net::post with the settings' options, every request over by the run's deadline (now plus
 // run_timeout), and each calling `waiting` while it waits on the network (see
 // net::while_waiting).
-site start_web_run(const site_settings& settings, net::while_waiting waiting = {});
+site site_for_run(const site_settings& settings, net::while_waiting waiting = {});
 
 }  // namespace lookup

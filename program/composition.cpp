@@ -11,10 +11,11 @@
 #include <utility>
 
 #include "actions/account_menu.h"
+#include "app/accessibility/accessibility.h"
 #include "app/event_hook.h"
-#include "app/handlers.h"
-#include "app/one_run.h"
-#include "app/start_after_call.h"
+#include "app/handlers/handlers.h"
+#include "app/run/start_after_call.h"
+#include "app/run/window_run.h"
 
 namespace {
 
@@ -90,6 +91,8 @@ void wire_handlers(main_window& w) {
 }  // namespace
 
 std::unique_ptr<main_window> compose_main_window(const lookup::site_settings& where) {
+    // A screen reader's edits wait for no run, as typing does not.
+    accessibility::refuse_edits_while(run_in_progress);
     std::unique_ptr<main_window> w = build_main_window();
     w->lookup_settings = where;
     w->account_menu = build_account_menu(*w);

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "app/main_window.h"
+#include "app/window/main_window.h"
 #include "lookup/site.h"
 
 // The whole window as the program runs it: the widgets, the lookup context for the site, the

@@ -19,8 +19,8 @@
 #include <exception>
 #include <stdexcept>
 
-#include "app/handlers.h"
-#include "app/result_tables.h"
+#include "app/handlers/handlers.h"
+#include "app/window/tables.h"
 #include "bench/bench_data.h"
 #include "bench/netsim/account_character.h"
 #include "bench/netsim/query_counts.h"

@@ -56,7 +56,7 @@ std::optional<std::string_view> charset_from_bom(std::string_view& bytes) {
 
 }  // namespace
 
-std::string to_utf8(std::string_view bytes, std::string_view encoding) {
+std::string decode_as(std::string_view bytes, std::string_view encoding) {
     if (encoding == "UTF-16LE") return utf16_to_utf8(bytes, false);
     if (encoding == "UTF-16BE") return utf16_to_utf8(bytes, true);
     if (auto text = table_to_utf8(bytes, encoding)) return std::move(*text);
@@ -64,11 +64,11 @@ std::string to_utf8(std::string_view bytes, std::string_view encoding) {
 }
 
 std::string decode_body(std::string_view bytes, std::string_view content_type) {
-    if (auto bom = charset_from_bom(bytes)) return to_utf8(bytes, *bom);
-    if (auto name = encoding_of_content_type(content_type)) return to_utf8(bytes, *name);
-    if (auto name = prescan_encoding(bytes)) return to_utf8(bytes, *name);
+    if (auto bom = charset_from_bom(bytes)) return decode_as(bytes, *bom);
+    if (auto name = encoding_of_content_type(content_type)) return decode_as(bytes, *name);
+    if (auto name = prescan_encoding(bytes)) return decode_as(bytes, *name);
     if (valid_utf8(bytes)) return std::string(bytes);
-    return to_utf8(bytes, "EUC-KR");
+    return decode_as(bytes, "EUC-KR");
 }
 
 }  // namespace net

@@ -17,6 +17,6 @@ std::string decode_body(std::string_view bytes, std::string_view content_type);
 
 // Converts bytes in the given encoding, named as encoding_for_label names it, to UTF-8, invalid
 // sequences as U+FFFD. A name the label table does not give is read as UTF-8.
-std::string to_utf8(std::string_view bytes, std::string_view encoding);
+std::string decode_as(std::string_view bytes, std::string_view encoding);
 
 }  // namespace net

@@ -8,7 +8,7 @@
 #include <QTreeWidget>
 #include <cstdio>
 
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "program/composition.h"
 
 int main(int argc, char** argv) {

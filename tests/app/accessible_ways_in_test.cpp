@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "accessible_side.h"
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "broken_site.h"
 #include "gui_site.h"
 #include "lookups_started.h"

@@ -8,7 +8,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "gui_site.h"
 #include "table_reading.h"
 

@@ -10,7 +10,7 @@
 #include <QTreeWidget>
 #include <vector>
 
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "broken_site.h"
 #include "gui_site.h"
 #include "table_reading.h"

@@ -9,7 +9,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/result_tables.h"
+#include "app/window/tables.h"
 #include "gui_site.h"
 #include "table_reading.h"
 

@@ -17,7 +17,7 @@
 #include <chrono>
 
 #include "app/event_hook.h"
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "broken_site.h"
 #include "gui_site.h"
 #include "slow_site.h"

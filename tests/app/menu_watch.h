@@ -10,8 +10,8 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "app/handlers.h"
-#include "app/main_window.h"
+#include "app/handlers/handlers.h"
+#include "app/window/main_window.h"
 
 struct menu_seen {
     bool opened = false;

@@ -11,7 +11,7 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "gui_site.h"
 #include "lookups_started.h"
 #include "menu_watch.h"

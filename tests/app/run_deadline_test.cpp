@@ -9,7 +9,7 @@
 #include <chrono>
 #include <thread>
 
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "broken_site.h"
 #include "gui_site.h"
 #include "slow_site.h"

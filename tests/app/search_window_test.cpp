@@ -12,7 +12,7 @@
 #include <mutex>
 #include <string>
 
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "gui_site.h"
 #include "table_reading.h"
 #include "tests/support/socket.h"

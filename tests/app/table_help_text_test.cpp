@@ -8,9 +8,8 @@
 #include <QTreeWidget>
 
 #include "accessible_side.h"
-#include "app/handlers.h"
-#include "app/table_name_once.h"
-#include "app/table_speech.h"
+#include "app/accessibility/accessibility.h"
+#include "app/handlers/handlers.h"
 #include "gui_site.h"
 #include "table_reading.h"
 
@@ -33,7 +32,7 @@ class table_help_text_test : public QObject {
     Q_OBJECT
   private slots:
     void init() {
-        if (!table_names_kept_once())
+        if (!accessibility::table_help_kept_empty())
             QSKIP("this Qt's bridges pass no help text on, or its tables are left as Qt has them");
     }
 
@@ -74,8 +73,9 @@ class table_help_text_test : public QObject {
         QVERIFY(cell != nullptr);
         QCOMPARE(cell->parent(), table);
         QCOMPARE(cell->tableCellInterface()->table(), table);
-        QCOMPARE(cell->text(QAccessible::Name), spoken_cell(w->treeview->headerItem()->text(1),
-                                                            w->treeview->topLevelItem(4)->text(1)));
+        QCOMPARE(cell->text(QAccessible::Name),
+                 accessibility::spoken_cell(w->treeview->headerItem()->text(1),
+                                            w->treeview->topLevelItem(4)->text(1)));
         QVERIFY(table->indexOfChild(cell) >= 0);
         QCOMPARE(table->child(table->indexOfChild(cell))->text(QAccessible::Name),
                  cell->text(QAccessible::Name));
@@ -95,7 +95,8 @@ class table_help_text_test : public QObject {
         lay_out_rows();
         QCOMPARE(table->tableInterface()->rowCount(), 1);
         QCOMPARE(table->tableInterface()->cellAt(0, 1)->text(QAccessible::Name),
-                 spoken_cell(w->treeview->headerItem()->text(1), QStringLiteral("바람결")));
+                 accessibility::spoken_cell(w->treeview->headerItem()->text(1),
+                                            QStringLiteral("바람결")));
         w->search_entry->setText(QStringLiteral("없는이름"));
         btn_event(*w);
         QCOMPARE(w->treeview->topLevelItemCount(), 0);

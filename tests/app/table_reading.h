@@ -5,7 +5,7 @@
 #include <QStringList>
 #include <QTreeWidget>
 
-#include "app/result_tables.h"
+#include "app/window/tables.h"
 
 // One row of a table as the user sees it, the sequence column first.
 inline QStringList row_cells(const QTreeWidget* table, int row) {

@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <mutex>
 
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "app/utf8_text.h"
 #include "broken_site.h"
 #include "gui_site.h"

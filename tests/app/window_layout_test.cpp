@@ -390,18 +390,18 @@ class window_layout_test : public QObject {
         QCOMPARE(row_cells(t, 0), (QStringList{"1", "a", "1", "x"}));
         QCOMPARE(column_cells(t, 0), (QStringList{"1", "2", "3"}));
         QCOMPARE(key_of_row(t, 2), QStringLiteral("2번"));
-        QVERIFY(!tables::selected_cell(t, 1));
+        QVERIFY(!tables::selected_cell(t, tables::account_column::name));
         select_row(t, 1);
-        QCOMPARE(*tables::selected_cell(t, 1), QStringLiteral("b"));
+        QCOMPARE(*tables::selected_cell(t, tables::account_column::name), QStringLiteral("b"));
         // Selecting another row replaces the selection.
         select_row(t, 2);
         QCOMPARE(t->selectedItems().size(), 1);
-        QCOMPARE(*tables::selected_cell(t, 3), QStringLiteral("x"));
+        QCOMPARE(*tables::selected_cell(t, tables::account_column::aid), QStringLiteral("x"));
         // More rows than the keys 0번 to 19번: clear still removes them all.
         fill_rows(t, 25);
         tables::clear(t);
         QCOMPARE(t->topLevelItemCount(), 0);
-        QVERIFY(!tables::selected_cell(t, 1));
+        QVERIFY(!tables::selected_cell(t, tables::account_column::name));
     }
 };
 

@@ -14,7 +14,7 @@ namespace {
 
 bool well_formed_utf8(const std::string& s) {
     // The decoder's own repair must leave nothing to repair.
-    return net::to_utf8(s, "UTF-8") == s;
+    return net::decode_as(s, "UTF-8") == s;
 }
 
 }  // namespace
@@ -27,7 +27,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!well_formed_utf8(text)) std::abort();
     net::code_points::length(text);
     if (const auto name = net::encoding_of_content_type(content_type)) {
-        if (!well_formed_utf8(net::to_utf8(body, *name))) std::abort();
+        if (!well_formed_utf8(net::decode_as(body, *name))) std::abort();
     }
     return 0;
 }

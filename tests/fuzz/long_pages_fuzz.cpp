@@ -55,7 +55,7 @@ std::string page_of(const std::vector<std::string>& parts) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // As the request layer hands pages over: decoded, well-formed UTF-8.
-    const std::string page = net::to_utf8(page_of(fuzz::parts(data, size)), "UTF-8");
+    const std::string page = net::decode_as(page_of(fuzz::parts(data, size)), "UTF-8");
     try {
         fuzz::ask(net::parse_html(page));
     } catch (const net::failure&) {

@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     // The tree is built from text the decoder made, which is always UTF-8.
-    const std::string text = net::to_utf8({reinterpret_cast<const char*>(data), size}, "UTF-8");
+    const std::string text = net::decode_as({reinterpret_cast<const char*>(data), size}, "UTF-8");
     try {
         fuzz::ask(net::parse_html(text));
     } catch (const net::failure&) {

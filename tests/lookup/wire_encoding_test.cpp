@@ -110,7 +110,7 @@ class wire_site {
         lookup::site_settings s;
         s.community_base_url = s.shop_endpoint_url = base_url();
         s.options.limits.low_speed_time = std::chrono::seconds(5);
-        return lookup::start_web_run(s);
+        return lookup::site_for_run(s);
     }
     // Complete once the lookup has returned: every answer is sent after its request is logged.
     std::vector<wire_request> requests() {

@@ -41,7 +41,7 @@ void round_trip(const char* encoding, std::span<const CodePoint> index, const by
         pointers.push_back(p);
     }
     ASSERT_FALSE(pointers.empty()) << encoding;
-    const std::u32string actual = code_points_of(net::to_utf8(input, encoding));
+    const std::u32string actual = code_points_of(net::decode_as(input, encoding));
     for (std::size_t k = 0; k < pointers.size(); ++k) {
         const std::u32string_view want = std::u32string_view(expected).substr(2 * k, 2);
         const std::u32string_view got = std::u32string_view(actual).substr(2 * k, 2);
@@ -153,7 +153,7 @@ TEST(CharsetIndexes, EachGb18030RangeDecodesAtBothEnds) {
         for (const std::uint32_t p : {ranges[k].pointer, last}) {
             const char32_t want =
                 p == 7457 ? U'\uE7C7' : ranges[k].code_point + (p - ranges[k].pointer);
-            EXPECT_EQ(hex(code_points_of(net::to_utf8(four_bytes(p), "gb18030"))),
+            EXPECT_EQ(hex(code_points_of(net::decode_as(four_bytes(p), "gb18030"))),
                       hex(std::u32string(1, want)))
                 << "pointer " << p;
         }

@@ -174,7 +174,7 @@ TEST(DecodeBody, ChoosesTheEncodingABrowserChooses) {
     for (const std::string_view a : candidates) {
         for (const std::string_view b : candidates) {
             if (a != b) {
-                ASSERT_NE(net::to_utf8(sample, a), net::to_utf8(sample, b)) << a << " " << b;
+                ASSERT_NE(net::decode_as(sample, a), net::decode_as(sample, b)) << a << " " << b;
             }
         }
     }
@@ -220,7 +220,7 @@ TEST(DecodeBody, ChoosesTheEncodingABrowserChooses) {
     for (const row& r : rows) {
         SCOPED_TRACE(r.content_type + " | " + r.head.substr(0, 80));
         const std::string bytes = r.head + sample;
-        EXPECT_EQ(net::decode_body(bytes, r.content_type), net::to_utf8(bytes, r.encoding));
+        EXPECT_EQ(net::decode_body(bytes, r.content_type), net::decode_as(bytes, r.encoding));
     }
 }
 

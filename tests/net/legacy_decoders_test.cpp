@@ -29,7 +29,7 @@ class Decoding : public testing::TestWithParam<decoding_case> {};
 
 TEST_P(Decoding, GivesTheStandardsCodePoints) {
     const decoding_case& c = GetParam();
-    EXPECT_EQ(hex(code_points_of(net::to_utf8(c.bytes, c.encoding))), hex(c.code_points));
+    EXPECT_EQ(hex(code_points_of(net::decode_as(c.bytes, c.encoding))), hex(c.code_points));
 }
 
 constexpr char32_t E = U'\uFFFD';

@@ -13,8 +13,8 @@
 #include <QTreeWidget>
 #include <optional>
 
-#include "app/one_run.h"
-#include "app/result_tables.h"
+#include "app/run/window_run.h"
+#include "app/window/tables.h"
 #include "gui_site.h"
 #include "lookups_started.h"
 #include "table_reading.h"

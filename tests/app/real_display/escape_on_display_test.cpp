@@ -13,7 +13,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "broken_site.h"
 #include "gui_site.h"
 #include "slow_site.h"

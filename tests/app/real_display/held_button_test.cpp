@@ -15,7 +15,7 @@
 #include <QTreeWidget>
 #include <functional>
 
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "broken_site.h"
 #include "findings.h"
 #include "held_answers.h"

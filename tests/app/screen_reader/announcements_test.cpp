@@ -16,8 +16,8 @@
 #include <chrono>
 #include <vector>
 
-#include "app/handlers.h"
-#include "app/status_display.h"
+#include "app/handlers/handlers.h"
+#include "app/window/status_line.h"
 #include "broken_site.h"
 #include "gui_site.h"
 #include "menu_watch.h"

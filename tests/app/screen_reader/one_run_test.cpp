@@ -18,7 +18,7 @@
 #include <QTest>
 #include <QTreeWidget>
 
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "broken_site.h"
 #include "findings.h"
 #include "held_answers.h"

@@ -12,7 +12,7 @@
 #include <QTreeWidget>
 #include <chrono>
 
-#include "app/handlers.h"
+#include "app/handlers/handlers.h"
 #include "broken_site.h"
 #include "gui_site.h"
 #include "net/warm_up.h"
