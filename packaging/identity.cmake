@@ -17,7 +17,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_
 # Sets OUT to the window's title, the program's own constant, read here so that there is one copy
 # of it.
 function(orlumen_window_title out)
-  set(header ${PROJECT_SOURCE_DIR}/app/main_window.h)
+  set(header ${PROJECT_SOURCE_DIR}/app/window/main_window.h)
   file(STRINGS ${header} line REGEX "window_title = \"[^\"]+\"" ENCODING UTF-8)
   if(NOT line MATCHES "window_title = \"([^\"]+)\"")
     message(FATAL_ERROR "${header} does not define window_title as one string")
