@@ -17,6 +17,7 @@
 #include "app/window/tables.h"
 #include "gui_site.h"
 #include "lookups_started.h"
+#include "posted_calls.h"
 #include "table_reading.h"
 
 namespace {
@@ -89,6 +90,16 @@ struct typing_watch : QObject {
     QStringList arrived;
 };
 
+// The keys pressed that reached a widget.
+struct key_watch : QObject {
+    explicit key_watch(QObject* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::KeyPress) pressed << static_cast<QKeyEvent*>(event)->key();
+        return false;
+    }
+    QList<int> pressed;
+};
+
 }  // namespace
 
 class hangul_typing_test : public QObject {
@@ -151,11 +162,20 @@ class hangul_typing_test : public QObject {
             return found;
         };
         QTRY_VERIFY_WITH_TIMEOUT(!asked().empty(), 10000);
-        QTest::qWait(300);  // a second request, if one were coming
+        // Keys typed after it come the same way, through the X server and ibus, so by the time
+        // they show in the field whatever else either had to send of the first action has come,
+        // and anything the program queued of it has run after them.
+        if (!entry->hasFocus()) {
+            QVERIFY(click(entry));
+            QTRY_VERIFY2_WITH_TIMEOUT(entry->hasFocus(), "the click did not focus the field",
+                                      10000);
+        }
+        QVERIFY(xdotool({"key", "End", "1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(entry->text(), QStringLiteral("아린1"), 10000);
+        QVERIFY(posted_until_now_delivered());
         const std::vector<std::string> requests = asked();
         QCOMPARE(requests.size(), std::size_t{1});
         QVERIFY2(requests[0].find(sent.toStdString()) != std::string::npos, requests[0].c_str());
-        QCOMPARE(entry->text(), QStringLiteral("아린"));
         QVERIFY2(watch.preedit.isEmpty(), qPrintable(watch.preedit));
     }
 
@@ -215,9 +235,15 @@ class hangul_typing_test : public QObject {
         // Leaving the table with a consonant still composed types it nowhere and chooses again
         // nothing.
         const QString account = w->entry_aid->text();  // the chosen row's account
+        const key_watch reached(w->entry_aid);
         QVERIFY(by_click ? click(w->entry_aid) : xdotool({"key", "Tab"}));
         QTRY_VERIFY_WITH_TIMEOUT(w->entry_aid->hasFocus(), 10000);
-        QTest::qWait(300);  // a commit of what was composed, if one were coming
+        // Shift pressed after, through the X server and ibus, which passes it on untouched: once
+        // it has reached the field, a commit of what was composed would have come before it, and
+        // anything the program queued of either has run.
+        QVERIFY(xdotool({"key", "Shift_L"}));
+        QTRY_VERIFY_WITH_TIMEOUT(reached.pressed.contains(Qt::Key_Shift), 10000);
+        QVERIFY(posted_until_now_delivered());
         QCOMPARE(w->entry_aid->text(), account);
         QCOMPARE(w->search_entry->text(), QString());
         QCOMPARE(accounts_looked_up(site), expected);
