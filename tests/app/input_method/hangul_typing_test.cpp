@@ -4,91 +4,22 @@
 // chooses the next name that starts with it. The keys go through the X server with xdotool, as a
 // user's would; run_under_ibus.sh starts the display, the session bus and the input method.
 
-#include <QInputMethodEvent>
-#include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
-#include <optional>
 
 #include "app/run/window_run.h"
 #include "app/window/tables.h"
 #include "gui_site.h"
+#include "input_method/ibus_typing.h"
 #include "lookups_started.h"
 #include "posted_calls.h"
 #include "table_reading.h"
 
+using namespace ibus_typing;
+
 namespace {
-
-// Sends keys or pointer actions through the X server; fails the test if xdotool cannot.
-bool xdotool(const QStringList& arguments) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), arguments);
-    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning("xdotool %s failed: %s", qPrintable(arguments.join(' ')),
-                 p.readAllStandardError().constData());
-        return false;
-    }
-    return true;
-}
-
-// Runs ibus's command line and gives what it printed, or nothing where it failed.
-std::optional<QString> ibus(const QStringList& arguments) {
-    QProcess p;
-    p.start(QStringLiteral("ibus"), arguments);
-    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// The Hangul engine keeps its input mode from one window to the next; choosing it afresh starts
-// it in Latin mode, so that the Hangul key always switches to Hangul.
-bool fresh_hangul_engine() {
-    if (!ibus({"engine", "xkb:us::eng"}) || !ibus({"engine", "hangul"})) {
-        qWarning("ibus could not choose the Hangul engine afresh");
-        return false;
-    }
-    if (!QTest::qWaitFor([] { return ibus({"engine"}) == QStringLiteral("hangul"); }, 10000)) {
-        qWarning("ibus does not report the Hangul engine");
-        return false;
-    }
-    return true;
-}
-
-bool click(QWidget* widget) {
-    const QPoint at = widget->mapToGlobal(widget->rect().center());
-    return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-}
-
-// What the input method shows in a field and has not committed yet.
-struct preedit_watch : QObject {
-    explicit preedit_watch(QObject* field) { field->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::InputMethod)
-            preedit = static_cast<QInputMethodEvent*>(event)->preeditString();
-        return false;
-    }
-    QString preedit;
-};
-
-// What reached the table from the keyboard, for the message when a choice is not made: the keys'
-// text and the input method's preedit and commit strings.
-struct typing_watch : QObject {
-    explicit typing_watch(QObject* table) { table->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress)
-            arrived << "key \"" + static_cast<QKeyEvent*>(event)->text() + '"';
-        if (event->type() == QEvent::InputMethod) {
-            const auto* im = static_cast<QInputMethodEvent*>(event);
-            arrived << "preedit \"" + im->preeditString() + "\" commit \"" + im->commitString() +
-                           '"';
-        }
-        return false;
-    }
-    QStringList arrived;
-};
 
 // The keys pressed that reached a widget.
 struct key_watch : QObject {
