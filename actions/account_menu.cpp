@@ -19,10 +19,16 @@ QMenu* build_account_menu(main_window& w) {
     main_window* const at = &w;
     const auto entry = [menu](const char* label, std::function<void()> action) {
         QAction* item = menu->addAction(from_utf8(label));
-        if (action)
-            QObject::connect(item, &QAction::triggered, menu, std::move(action));
-        else
+        if (!action) {
             item->setEnabled(false);
+            return;
+        }
+        // The menu closes before the entry acts, however it was chosen: the mouse and the keys
+        // close it themselves, but a screen reader's or voice control's press (AT-SPI's action,
+        // UI Automation's Invoke) only triggers the entry, and the menu left open would take the
+        // next click just to close.
+        QObject::connect(item, &QAction::triggered, menu, &QMenu::hide);
+        QObject::connect(item, &QAction::triggered, menu, std::move(action));
     };
     const auto at_once = [at](void (*action)(main_window&)) {
         return [at, action] { action(*at); };

@@ -1,5 +1,8 @@
 #include "app/window/row_choice.h"
 
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QInputMethod>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -81,18 +84,44 @@ void choose_next_named(QTreeWidget* table, const QString& letter, int after) {
     if (const int row = next_row_named(table, letter, after); row >= 0) choose(table, row);
 }
 
+// The commit an input method still owes for what the table was composing when the focus left
+// it, kept from wherever it comes: told to drop its composition, ibus's Hangul engine commits it
+// all the same, a moment later and into whatever has the focus then. The first commit of that
+// text before anything else is composed or committed is that one.
+struct owed_commit : QObject {
+    using QObject::QObject;
+    QString text;
+
+    void expect(const QString& composed) {
+        text = composed;
+        QCoreApplication::instance()->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() != QEvent::InputMethod) return false;
+        auto* im = static_cast<QInputMethodEvent*>(event);
+        if (im->commitString().isEmpty() && im->preeditString().isEmpty()) return false;
+        if (im->commitString() == text)
+            im->setCommitString(QString(), im->replacementStart(), im->replacementLength());
+        QCoreApplication::instance()->removeEventFilter(this);
+        text.clear();
+        return false;
+    }
+};
+
 // The letter an input method is composing: ㅂ and then 바 are one letter typed, each choosing
 // from the row selected before it began, and so is its commit. ibus takes its preedit away just
 // before committing it, so only a commit ends the letter.
 struct composition {
     bool open = false;
-    int after = -1;  // the row selected when it began
-    int chose = -1;  // the row selected once it had chosen
+    int after = -1;   // the row selected when it began
+    int chose = -1;   // the row selected once it had chosen
+    QString preedit;  // what the input method shows as composed, and would commit
 };
 
 void compose(QTreeWidget* table, composition& c, const QString& letter) {
     // A row chosen meanwhile by other means, or the table filled anew, starts a letter afresh.
-    if (!c.open || selected_row(table) != c.chose) c = {true, selected_row(table), -1};
+    if (!c.open || selected_row(table) != c.chose) c = {true, selected_row(table), -1, {}};
     choose_next_named(table, letter, c.after);
     c.chose = selected_row(table);
 }
@@ -106,6 +135,19 @@ void take_input_method(QTreeWidget* table, composition& c, const QInputMethodEve
     }
     if (const QStringList composing = letters_of(event.preeditString()); !composing.isEmpty())
         compose(table, c, composing.front());
+    c.preedit = event.preeditString();
+}
+
+// Leaving the table drops what it was composing, which is then typed nowhere: ibus goes on
+// composing across a click it never sees, and would commit it into the next field at its next
+// key there. Tab reaches ibus, which commits into the table first.
+void drop_composition(composition& c, owed_commit& owed) {
+    c.open = false;
+    if (c.preedit.isEmpty()) return;
+    // Expected before the reset, for an input method that commits during it.
+    owed.expect(c.preedit);
+    c.preedit.clear();
+    QGuiApplication::inputMethod()->reset();
 }
 
 // What input methods ask of the focused table: that it takes their input, with no text of its
@@ -152,7 +194,8 @@ void choose_rows_by_left_press_and_keys(QTreeWidget* table) {
 
 void choose_rows_by_first_letter(QTreeWidget* table) {
     auto c = std::make_shared<composition>();
-    new event_gate(table, [table, c](QEvent* event) {
+    auto* owed = new owed_commit(table);
+    new event_gate(table, [table, c, owed](QEvent* event) {
         switch (event->type()) {
             case QEvent::KeyPress: {
                 const QString letter = typed_letter(static_cast<const QKeyEvent*>(event));
@@ -170,11 +213,11 @@ void choose_rows_by_first_letter(QTreeWidget* table) {
                 take_input_method(table, *c, *static_cast<QInputMethodEvent*>(event));
                 event->accept();
                 return true;
+            case QEvent::FocusAboutToChange:
             case QEvent::FocusOut:
-                // ibus drops what it was composing when the focus leaves without a key of its
-                // own (committing it then would put it into the next control), so a letter
-                // typed on coming back is a new one.
-                c->open = false;
+                // While the table is still the focus where Qt says it is about to lose it, and
+                // where it goes without a word (to a popup, or with the window).
+                drop_composition(*c, *owed);
                 return false;
             default:
                 return false;

@@ -14,7 +14,8 @@ void choose_rows_by_left_press_and_keys(QTreeWidget* table);
 // one prefix, and in the results table each row chosen runs a lookup, which drops the keys typed
 // meanwhile and can outlast the interval, so a prefix would be found or not by the clock.
 // An input method's letters choose the same way (ㅂ the next name whose first syllable begins
-// with ㅂ, then 바 by that syllable), and what it composes is shown nowhere. The table answers
+// with ㅂ, then 바 by that syllable); what it composes is shown nowhere, and is dropped when the
+// focus leaves the table, however it leaves, so that no other control gets it. The table answers
 // the input method's questions itself: Qt turns input methods off on views whose items are not
 // editable, and clears Qt::WA_InputMethodEnabled at each change of the current row, which would
 // commit the consonant the moment it chose a row.

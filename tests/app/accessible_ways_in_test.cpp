@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QStatusBar>
 #include <QTest>
 #include <QTimer>
@@ -21,6 +22,7 @@
 #include "broken_site.h"
 #include "gui_site.h"
 #include "lookups_started.h"
+#include "posted_calls.h"
 #include "slow_site.h"
 #include "table_reading.h"
 
@@ -123,6 +125,8 @@ class accessible_ways_in_test : public QObject {
         slow.delay = search ? 300ms : 1000ms;
         const std::vector<way_in> ways = ways_in(kept);
         QStringList acted;
+        QSignalSpy search_clicks(w->btn_search, &QPushButton::clicked);
+        QSignalSpy account_clicks(w->btn_aid, &QPushButton::clicked);
         QTimer::singleShot(200ms, w->window.get(), [&] {
             for (const way_in& way : ways) {
                 way.take(*w);
@@ -134,9 +138,12 @@ class accessible_ways_in_test : public QObject {
         else
             btn_aid_act(*w);
         QCOMPARE(acted.size(), static_cast<qsizetype>(ways.size()));
-        // A moment for whatever a refused action might have left to happen later.
-        QTest::qWait(300);
-        run_started_lookups();
+        // A pressed button clicks from Qt's timer a moment after the press, perhaps only after the
+        // run: once both have, and what they or any other way in left queued has run, whatever a
+        // refused action would have started has started.
+        QTRY_COMPARE_WITH_TIMEOUT(search_clicks.count(), 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(account_clicks.count(), 1, 10000);
+        QVERIFY(posted_until_now_delivered());
 
         const std::vector<logged_request> log = slow.site.requests();
         if (search) {
@@ -178,14 +185,18 @@ class accessible_ways_in_test : public QObject {
         slow_site slow(guild_path, 300ms);
         const auto w = active_window(slow.with_run_timeout(60s));
         w->search_entry->setText(QStringLiteral("바람"));
+        QSignalSpy clicks(w->btn_search, &QPushButton::clicked);
         QTimer::singleShot(200ms, w->window.get(), [&] {
             act(w->btn_search, QAccessibleActionInterface::pressAction());
             QTest::keyClick(w->search_entry, Qt::Key_Escape);
         });
         btn_event(*w);
         QCOMPARE(w->status_line->currentMessage(), QStringLiteral("캐릭터 검색: 중지했습니다."));
-        QTest::qWait(300);  // past the moment a pressed button clicks
-        run_started_lookups();
+        // The pressed button clicks from Qt's timer, perhaps after the stopped run; anything the
+        // click left queued runs before the window is looked at.
+        QTRY_COMPARE_WITH_TIMEOUT(clicks.count(), 1, 10000);
+        QVERIFY(posted_until_now_delivered());
+        QVERIFY(!w->btn_search->isDown());
         QCOMPARE(w->status_line->currentMessage(), QStringLiteral("캐릭터 검색: 중지했습니다."));
         QCOMPARE(w->treeview->topLevelItemCount(), 0);
         int searches = 0;

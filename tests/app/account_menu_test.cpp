@@ -3,6 +3,7 @@
 
 #include "actions/account_menu.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QLineEdit>
@@ -151,6 +152,49 @@ class account_menu_test : public QObject {
         QCOMPARE(w->treeview1->topLevelItemCount(), 6);
         for (const logged_request& r : site.requests())
             QVERIFY2(r.path != "/tarnivex_new/ajax.pmx", "the search asked the shop");
+    }
+
+    // A screen reader's or voice control's press (AT-SPI's action and UI Automation's Invoke take
+    // this path) closes the menu as a click does, the entry acting all the same.
+    void an_entry_pressed_through_its_accessible_side_closes_the_menu() {
+        gui_site site;
+        const auto w = shown_window(site.where());
+        list_account(*w, "windmill");
+        struct press_case {
+            QString label;
+            QString copied;
+        };
+        const press_case cases[] = {
+            {QStringLiteral("  캐릭명 복사"), QStringLiteral("바람결")},
+            {QStringLiteral("  C-Code 복사"), QStringLiteral("813-336")},
+            {QStringLiteral("  계정 ID 복사"), QStringLiteral("windmill")},
+        };
+        for (const press_case& c : cases) {
+            QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+            bool pressed = false, open_after = true;
+            const menu_seen seen = while_menu_is_up(
+                *w,
+                [&] {
+                    QTest::mousePress(w->treeview1->viewport(), Qt::RightButton, {},
+                                      QPoint(30, row_middle(*w, 1)));
+                },
+                [&] {
+                    QAccessibleInterface* menu =
+                        QAccessible::queryAccessibleInterface(w->account_menu);
+                    for (int i = 0; menu != nullptr && i < menu->childCount(); ++i) {
+                        QAccessibleInterface* item = menu->child(i);
+                        if (item->text(QAccessible::Name) != c.label) continue;
+                        item->actionInterface()->doAction(
+                            QAccessibleActionInterface::pressAction());
+                        pressed = true;
+                        open_after = w->account_menu->isVisible();
+                    }
+                });
+            QVERIFY(seen.opened);
+            QVERIFY2(pressed, qPrintable("no accessible entry named " + c.label));
+            QVERIFY2(!open_after, qPrintable(c.label + " left the menu open"));
+            QCOMPARE(QGuiApplication::clipboard()->text(), c.copied);
+        }
     }
 
     void the_guild_entries_can_never_be_chosen() {

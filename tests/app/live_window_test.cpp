@@ -20,6 +20,7 @@
 #include "app/handlers/handlers.h"
 #include "broken_site.h"
 #include "gui_site.h"
+#include "posted_calls.h"
 #include "slow_site.h"
 #include "table_reading.h"
 
@@ -140,8 +141,9 @@ class live_window_test : public QObject {
             for (const logged_request& r : asked) QCOMPARE(r.path, shop_path);
         };
         untouched();
-        // Nothing was kept to act later either.
-        QTest::qWait(300);
+        // Nothing was kept to act later either: what would act later waits in the event loop's
+        // queue, and has run once a call posted now has.
+        QVERIFY(posted_until_now_delivered());
         untouched();
         QCOMPARE(w->status_line->currentMessage(),
                  QStringLiteral("계정 조회: 캐릭터 6명을 찾았습니다."));

@@ -1,95 +1,30 @@
 // Hangul typed through a real input method (ibus with its Hangul engine, on an X display): the
 // syllable still being composed when Return or a click on the button starts the lookup is part of
 // what the lookup sends, and it is sent once; in the results table a consonant or a syllable
-// chooses the next name that starts with it. The keys go through the X server with xdotool, as a
+// chooses the next name that starts with it, and what is still composed there when the focus
+// leaves reaches no field. The keys go through the X server with xdotool, as a
 // user's would; run_under_ibus.sh starts the display, the session bus and the input method.
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QUrlQuery>
 #include <optional>
 
 #include "app/run/window_run.h"
 #include "app/window/tables.h"
 #include "gui_site.h"
+#include "input_method/ibus_typing.h"
 #include "lookups_started.h"
+#include "posted_calls.h"
 #include "table_reading.h"
 
-namespace {
-
-// Sends keys or pointer actions through the X server; fails the test if xdotool cannot.
-bool xdotool(const QStringList& arguments) {
-    QProcess p;
-    p.start(QStringLiteral("xdotool"), arguments);
-    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0) {
-        qWarning("xdotool %s failed: %s", qPrintable(arguments.join(' ')),
-                 p.readAllStandardError().constData());
-        return false;
-    }
-    return true;
-}
-
-// Runs ibus's command line and gives what it printed, or nothing where it failed.
-std::optional<QString> ibus(const QStringList& arguments) {
-    QProcess p;
-    p.start(QStringLiteral("ibus"), arguments);
-    if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
-        return std::nullopt;
-    return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
-}
-
-// The Hangul engine keeps its input mode from one window to the next; choosing it afresh starts
-// it in Latin mode, so that the Hangul key always switches to Hangul.
-bool fresh_hangul_engine() {
-    if (!ibus({"engine", "xkb:us::eng"}) || !ibus({"engine", "hangul"})) {
-        qWarning("ibus could not choose the Hangul engine afresh");
-        return false;
-    }
-    if (!QTest::qWaitFor([] { return ibus({"engine"}) == QStringLiteral("hangul"); }, 10000)) {
-        qWarning("ibus does not report the Hangul engine");
-        return false;
-    }
-    return true;
-}
-
-bool click(QWidget* widget) {
-    const QPoint at = widget->mapToGlobal(widget->rect().center());
-    return xdotool({"mousemove", QString::number(at.x()), QString::number(at.y()), "click", "1"});
-}
-
-// What the input method shows in a field and has not committed yet.
-struct preedit_watch : QObject {
-    explicit preedit_watch(QObject* field) { field->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::InputMethod)
-            preedit = static_cast<QInputMethodEvent*>(event)->preeditString();
-        return false;
-    }
-    QString preedit;
-};
-
-// What reached the table from the keyboard, for the message when a choice is not made: the keys'
-// text and the input method's preedit and commit strings.
-struct typing_watch : QObject {
-    explicit typing_watch(QObject* table) { table->installEventFilter(this); }
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::KeyPress)
-            arrived << "key \"" + static_cast<QKeyEvent*>(event)->text() + '"';
-        if (event->type() == QEvent::InputMethod) {
-            const auto* im = static_cast<QInputMethodEvent*>(event);
-            arrived << "preedit \"" + im->preeditString() + "\" commit \"" + im->commitString() +
-                           '"';
-        }
-        return false;
-    }
-    QStringList arrived;
-};
-
-}  // namespace
+using namespace ibus_typing;
 
 class hangul_typing_test : public QObject {
     Q_OBJECT
@@ -151,37 +86,55 @@ class hangul_typing_test : public QObject {
             return found;
         };
         QTRY_VERIFY_WITH_TIMEOUT(!asked().empty(), 10000);
-        QTest::qWait(300);  // a second request, if one were coming
+        // Keys typed after it come the same way, through the X server and ibus, so by the time
+        // they show in the field whatever else either had to send of the first action has come,
+        // and anything the program queued of it has run after them.
+        if (!entry->hasFocus()) {
+            QVERIFY(click(entry));
+            QTRY_VERIFY2_WITH_TIMEOUT(entry->hasFocus(), "the click did not focus the field",
+                                      10000);
+        }
+        QVERIFY(xdotool({"key", "End", "1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(entry->text(), QStringLiteral("아린1"), 10000);
+        QVERIFY(posted_until_now_delivered());
         const std::vector<std::string> requests = asked();
         QCOMPARE(requests.size(), std::size_t{1});
         QVERIFY2(requests[0].find(sent.toStdString()) != std::string::npos, requests[0].c_str());
-        QCOMPARE(entry->text(), QStringLiteral("아린"));
         QVERIFY2(watch.preedit.isEmpty(), qPrintable(watch.preedit));
     }
 
     // Keys of the two-set layout in Hangul mode: q is ㅂ, h ㅗ. Each key chooses a row, and
     // its lookup is over before the next key, since keys typed during a lookup are dropped.
-    // Then the focus leaves, by Tab (which ibus sees, committing first) or by a click.
+    // Then the focus leaves with the letter still composed: by Tab, which ibus sees and commits
+    // before, into the table; or by a click on a field or a button, which it never sees; or on
+    // the drop-down, whose list takes the window's focus, which it does.
     void a_consonant_or_syllable_chooses_the_next_name_data() {
         QTest::addColumn<QString>("keys");
         QTest::addColumn<QList<int>>("chosen");  // the rows looked up, one for each key
-        QTest::addColumn<bool>("by_click");
-        for (const bool by_click : {false, true}) {
-            const char* leaving = by_click ? "click away" : "Tab away";
+        QTest::addColumn<QString>("leaving");    // "Tab", or the objectName of what is clicked
+        for (const QString leaving : {"Tab", "entry_aid"}) {
+            const QString away = leaving == "Tab" ? "Tab away" : "click away";
             QTest::addRow("a consonant: the first name whose first syllable begins with it; %s",
-                          leaving)
-                << "q" << QList<int>{0} << by_click;
-            QTest::addRow("the same consonant again moves on, round past the last; %s", leaving)
-                << "qqqq" << QList<int>{0, 2, 4, 0} << by_click;
-            QTest::addRow("a consonant and then the syllable it begins; %s", leaving)
-                << "qh" << QList<int>{0, 4} << by_click;
+                          qPrintable(away))
+                << "q" << QList<int>{0} << leaving;
+            QTest::addRow("the same consonant again moves on, round past the last; %s",
+                          qPrintable(away))
+                << "qqqq" << QList<int>{0, 2, 4, 0} << leaving;
+            QTest::addRow("a consonant and then the syllable it begins; %s", qPrintable(away))
+                << "qh" << QList<int>{0, 4} << leaving;
+        }
+        for (const QString leaving : {"search_entry", "btn_aid", "server_combo"}) {
+            QTest::addRow("a consonant; click on %s", qPrintable(leaving))
+                << "q" << QList<int>{0} << leaving;
+            QTest::addRow("a syllable; click on %s", qPrintable(leaving))
+                << "qh" << QList<int>{0, 4} << leaving;
         }
     }
 
     void a_consonant_or_syllable_chooses_the_next_name() {
         QFETCH(QString, keys);
         QFETCH(QList<int>, chosen);
-        QFETCH(bool, by_click);
+        QFETCH(QString, leaving);
 
         gui_site site;
         const auto w = active_window(site.where());
@@ -212,14 +165,53 @@ class hangul_typing_test : public QObject {
         }
         QCOMPARE(selected_row(table), chosen.back());
 
-        // Leaving the table with a consonant still composed types it nowhere and chooses again
+        // Leaving the table with a letter still composed types it nowhere and chooses again
         // nothing.
         const QString account = w->entry_aid->text();  // the chosen row's account
-        QVERIFY(by_click ? click(w->entry_aid) : xdotool({"key", "Tab"}));
-        QTRY_VERIFY_WITH_TIMEOUT(w->entry_aid->hasFocus(), 10000);
-        QTest::qWait(300);  // a commit of what was composed, if one were coming
-        QCOMPARE(w->entry_aid->text(), account);
-        QCOMPARE(w->search_entry->text(), QString());
+        const auto accounts_listed = [&] {
+            qsizetype listed = 0;
+            for (const logged_request& r : site.requests())
+                listed +=
+                    QUrlQuery(QString::fromStdString(r.body)).queryItemValue("func") == "user_char";
+            return listed;
+        };
+        const qsizetype listed_before = accounts_listed();
+        if (leaving == "Tab") {
+            QVERIFY(xdotool({"key", "Tab"}));
+        } else {
+            QWidget* away = w->window->findChild<QWidget*>(leaving);
+            QVERIFY(away);
+            QVERIFY(click(away));
+        }
+        // The account button lists the account, and the drop-down opens its list, closed again
+        // by Escape; after either, a field is clicked to type in.
+        if (leaving == "btn_aid") {
+            QTRY_VERIFY_WITH_TIMEOUT(accounts_listed() == listed_before + 1 && !run_in_progress(),
+                                     10000);
+            QVERIFY(click(w->entry_aid));
+        }
+        if (leaving == "server_combo") {
+            const int server = w->server_combo->currentIndex();
+            QTRY_VERIFY_WITH_TIMEOUT(w->server_combo->view()->isVisible(), 10000);
+            QVERIFY(xdotool({"key", "Escape"}));
+            QTRY_VERIFY_WITH_TIMEOUT(!w->server_combo->view()->isVisible(), 10000);
+            QCOMPARE(w->server_combo->currentIndex(), server);
+            QVERIFY(click(w->entry_aid));
+        }
+        QLineEdit* field = leaving == "search_entry" ? w->search_entry : w->entry_aid;
+        QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), 10000);
+        const QString held = field->text();
+        QCOMPARE(held, leaving == "search_entry" ? QString() : account);
+        // Keys typed there through the X server and ibus, as a user's next would be, at the end
+        // (the cursor put there unseen by ibus). Had the engine gone on composing what the table
+        // left, the vowel would join it (바, 봐); had it kept it, End would commit it here.
+        field->end(false);
+        QVERIFY(xdotool({"key", "k", "End", "1"}));
+        QTRY_VERIFY2_WITH_TIMEOUT(field->text().endsWith('1'),
+                                  qPrintable("the field holds \"" + field->text() + '"'), 10000);
+        QVERIFY(posted_until_now_delivered());
+        QCOMPARE(field->text(), held + QStringLiteral("ㅏ1"));
+        if (field != w->entry_aid) QCOMPARE(w->entry_aid->text(), account);
         QCOMPARE(accounts_looked_up(site), expected);
         QCOMPARE(selected_row(table), chosen.back());
     }

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QGuiApplication>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QProcess>
 #include <QPushButton>
 #include <QStatusBar>
@@ -19,6 +20,7 @@
 #include "broken_site.h"
 #include "findings.h"
 #include "held_answers.h"
+#include "posted_calls.h"
 
 namespace {
 
@@ -35,6 +37,18 @@ struct left_button_let_up {
     ~left_button_let_up() {
         if (QGuiApplication::mouseButtons() & Qt::LeftButton) xdotool({"mouseup", "1"});
     }
+};
+
+// The left button's releases that reached a widget.
+struct release_watch : QObject {
+    explicit release_watch(QObject* widget) { widget->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::MouseButtonRelease &&
+            static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton)
+            ++releases;
+        return false;
+    }
+    int releases = 0;
 };
 
 using start_lookup = std::function<void(main_window&)>;
@@ -96,8 +110,15 @@ class held_button_test : public QObject {
         start(*w);
         QTRY_VERIFY_WITH_TIMEOUT(
             w->status_line->currentMessage().startsWith(QStringLiteral("계정 조회:")), 30000);
-        // Time for a click kept for later to show itself.
-        QTest::qWait(1000);
+        // A click on the name field after it, through the X server: once its release has reached
+        // the field, the X server's events of the one on "검색" have come before it, and what
+        // the program queued of them has run.
+        const release_watch on_name(w->search_entry);
+        const QPoint name_field = w->search_entry->mapToGlobal(w->search_entry->rect().center());
+        QVERIFY(xdotool({"mousemove", QString::number(name_field.x()),
+                         QString::number(name_field.y()), "click", "1"}));
+        QTRY_COMPARE_WITH_TIMEOUT(on_name.releases, 1, 10000);
+        QVERIFY(posted_until_now_delivered());
         held.let_go();
 
         findings f;

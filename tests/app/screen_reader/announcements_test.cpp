@@ -24,6 +24,12 @@
 #include "slow_site.h"
 #include "table_reading.h"
 
+#ifdef ORLUMEN_ANNOUNCEMENT_LISTENER
+#include <QDBusArgument>
+#include <QDBusConnection>
+#include <QDBusMessage>
+#endif
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 
@@ -65,6 +71,32 @@ void catch_announcements(QAccessibleEvent* event) {
         note(object->text(QAccessible::Name));
 #endif
 }
+
+#ifdef ORLUMEN_ANNOUNCEMENT_LISTENER
+// Whether the accessibility bus's registry still lists a listener of announcements, as it
+// answers the window when it asks before each announcement; true while it gives no answer.
+bool registry_lists_announcement_listener() {
+    QDBusConnection bus(QStringLiteral("a11y"));  // Qt's bridge's connection, the window's own
+    const QDBusMessage answer = bus.call(
+        QDBusMessage::createMethodCall(
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("/org/a11y/atspi/registry"),
+            QStringLiteral("org.a11y.atspi.Registry"), QStringLiteral("GetRegisteredEvents")),
+        QDBus::Block, 5000);
+    if (answer.type() != QDBusMessage::ReplyMessage || answer.arguments().size() != 1) return true;
+    const auto listeners = answer.arguments().constFirst().value<QDBusArgument>();
+    bool listed = false;
+    listeners.beginArray();
+    while (!listeners.atEnd()) {
+        QString bus_name, event;
+        listeners.beginStructure();
+        listeners >> bus_name >> event;
+        listeners.endStructure();
+        listed |= event.startsWith(QLatin1String("object:announcement"), Qt::CaseInsensitive);
+    }
+    listeners.endArray();
+    return listed;
+}
+#endif
 
 }  // namespace
 
@@ -212,10 +244,12 @@ class announcements_test : public QObject {
         listener.kill();
         listener.waitForFinished(10000);
 
-        // With no listener of announcements left, the notification object is back.
+        // With no listener of announcements left, the notification object is back: once the
+        // registry has dropped the listener gone, the next outcome is told by it.
+        QTRY_VERIFY_WITH_TIMEOUT(!registry_lists_announcement_listener(), 30000);
         announced.clear();
-        QTRY_VERIFY_WITH_TIMEOUT((btn_event(*w), !announced.isEmpty()), 30000);
-        QCOMPARE(announced.back(), QStringLiteral("캐릭터 검색: 캐릭터 1명을 찾았습니다."));
+        btn_event(*w);
+        QCOMPARE(announced, QStringList{QStringLiteral("캐릭터 검색: 캐릭터 1명을 찾았습니다.")});
     }
 #endif
 };

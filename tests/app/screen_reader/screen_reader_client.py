@@ -4,6 +4,7 @@ through AT-SPI's interfaces, reads both tables cell by cell and the status line,
 status message through its change event. Prints what it checked; exits non-zero on the first
 thing that differs. Run by screen_reader_test, which shows the window."""
 
+import subprocess
 import sys
 import time
 
@@ -114,6 +115,30 @@ def main():
           named_by_headings(accounts, [["2", "바람결", "813-336", "windmill"]]))
     check("every row's account ID", {row[3] for row in rows}, {"계정 ID windmill"})
 
+    # The popup menu, opened by a right click on a row, and an entry pressed through AT-SPI:
+    # the menu closes as a click closes it, so the next right click opens it again at once. A
+    # popup is no child of the application's; a reader learns of it by its showing.
+    menus = []  # each popup menu, as it shows (True) or hides (False)
+
+    def on_showing(event):
+        if event.source.getRole() == pyatspi.ROLE_POPUP_MENU:
+            menus.append((event.source, bool(event.detail1)))
+
+    pyatspi.Registry.registerEventListener(on_showing, "object:state-changed:showing")
+    settled = time.monotonic() + 1
+    pump_until(lambda: time.monotonic() > settled, "the showing listener to be known")
+    for row in (1, 0):
+        menus.clear()
+        cell = accounts.queryTable().getAccessibleAt(row, 1).queryComponent()
+        x, y, width, height = cell.getExtents(pyatspi.DESKTOP_COORDS)
+        subprocess.run(["xdotool", "mousemove", str(x + width // 2), str(y + height // 2),
+                        "click", "3"], check=True)
+        pump_until(lambda: any(shown for _, shown in menus), f"the menu to open on row {row}")
+        menu = next(m for m, shown in menus if shown)
+        press(find(menu, pyatspi.ROLE_MENU_ITEM, "  C-Code 복사"))
+        pump_until(lambda: not menu.getState().contains(pyatspi.STATE_SHOWING),
+                   f"the menu of row {row} to close after its entry was pressed")
+        print(f"ok: the menu of row {row} closed after its entry was pressed")
 
 if __name__ == "__main__":
     try:

@@ -3,6 +3,8 @@
 // reads the tables and the status line while this program runs the window against the stand-in
 // site. run_under_atspi.sh starts the display, the session bus and the accessibility bus.
 
+#include <QClipboard>
+#include <QMenu>
 #include <QProcess>
 #include <QTest>
 
@@ -21,6 +23,9 @@ class screen_reader_test : public QObject {
         // The client runs beside the window's event loop, which answers it over the bus.
         QProcess client;
         client.setProcessChannelMode(QProcess::MergedChannels);
+        // A client that gave up while the account menu was up would leave this test in the
+        // menu's own event loop.
+        QObject::connect(&client, &QProcess::finished, w->account_menu, &QMenu::close);
         client.start(QStringLiteral(ORLUMEN_SYSTEM_PYTHON3),
                      {QStringLiteral(ORLUMEN_SCREEN_READER_CLIENT)});
         QVERIFY2(client.waitForStarted(10000), qPrintable(client.errorString()));
@@ -32,6 +37,10 @@ class screen_reader_test : public QObject {
 
         // Choosing the row looked up that one character's account, once.
         QCOMPARE(accounts_looked_up(site), QStringList{QStringLiteral("바람결")});
+        // The menu entries pressed through AT-SPI copied the second row's C-Code, then the first
+        // row's, from a menu opened by the next right click: none was spent on an open menu.
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("813-338"));
+        QVERIFY(!w->account_menu->isVisible());
     }
 };
 
