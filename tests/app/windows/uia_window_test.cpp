@@ -8,14 +8,16 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
-#include <QFile>
-#include <QRegularExpression>
 #include <QDir>
+#include <QEventLoop>
+#include <QFile>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 #include <chrono>
 
@@ -27,7 +29,10 @@
 #include "slow_site.h"
 #include "table_reading.h"
 
+// clang-format off
+// Last: the site's headers bring winsock2.h, which must come before it.
 #include <windows.h>
+// clang-format on
 
 using namespace std::chrono_literals;
 
@@ -56,16 +61,23 @@ bool run_client(const QStringList& steps, report& out, std::chrono::milliseconds
     client.start(QDir(QCoreApplication::applicationDirPath()).filePath("uia_client.exe"),
                  QStringList{way(), QString::fromUtf8(window_title)} + steps);
     if (!client.waitForStarted(10000)) return false;
-    const auto until = std::chrono::steady_clock::now() + deadline;
-    while (client.state() != QProcess::NotRunning && std::chrono::steady_clock::now() < until)
-        QTest::qWait(20);
+    // The window answers the client's calls from its thread's message queue: an event loop that
+    // sleeps in the queue's wait answers each at once, where qWait's sleeps between its passes
+    // would add their length to every one of the client's thousands of calls.
+    QEventLoop loop;
+    QObject::connect(&client, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(deadline, &loop, &QEventLoop::quit);
+    if (client.state() != QProcess::NotRunning) loop.exec();
     if (client.state() != QProcess::NotRunning) {
         client.kill();
         client.waitForFinished(5000);
     }
     out.text = QString::fromUtf8(client.readAllStandardOutput());
-    for (const QString& line : out.text.split('\n', Qt::SkipEmptyParts))
+    // The client's standard output is in text mode: its lines end in CR LF.
+    for (QString line : out.text.split('\n', Qt::SkipEmptyParts)) {
+        if (line.endsWith('\r')) line.chop(1);
         out.lines << line.split('\t');
+    }
     qInfo("client (%s):\n%s", qPrintable(way()), qPrintable(out.text));
     return client.exitStatus() == QProcess::NormalExit && client.exitCode() == 0;
 }
@@ -84,6 +96,22 @@ QString gap(const report& r) {
         if (l.value(0) == "hung") return "UI Automation's " + l.value(1) + " call never returned";
         if (l.value(0) == "no way") return "no UI Automation client of the " + l.value(1) + " way";
     }
+    return {};
+}
+
+// What a call of the client's answered where UI Automation does not serve it (as "0x80004001"),
+// empty where it was served.
+QString unserved(const report& r, const QString& call) {
+    for (const QStringList& l : r.lines)
+        if (l.value(0) == "missing" && l.value(1) == call) return l.value(2);
+    return {};
+}
+
+// The first of the client's calls (Invoke, Select, SetValue) that UI Automation does not serve,
+// as "WHAT (HRESULT)"; empty where each was served.
+QString unserved_call(const report& r) {
+    for (const QStringList& l : r.of("call"))
+        if (l.value(2) == "0x80004001") return l.value(1) + " (" + l.value(2) + ")";
     return {};
 }
 
@@ -123,8 +151,8 @@ QStringList traced_notifications() {
     QFile trace(qEnvironmentVariable("ORLUMEN_WINE_TRACE"));
     if (!trace.open(QIODevice::ReadOnly)) return {};
     // fixme:uiautomation:UiaRaiseNotificationEvent (0000000000123456, 4, 0, L"\\c43a...", L"")
-    static const QRegularExpression raised(
-        QStringLiteral("UiaRaiseNotificationEvent \\([0-9A-Fa-f]+, (\\d+), (\\d+), L\"((?:[^\"\\\\]|\\\\.)*)\""));
+    static const QRegularExpression raised(QStringLiteral(
+        "UiaRaiseNotificationEvent \\([0-9A-Fa-f]+, (\\d+), (\\d+), L\"((?:[^\"\\\\]|\\\\.)*)\""));
     static const QRegularExpression escaped(QStringLiteral("\\\\x?([0-9a-fA-F]{4})"));
     QStringList found;
     for (const QByteArray& line : trace.readAll().split('\n')) {
@@ -145,35 +173,102 @@ QStringList traced_notifications() {
 class uia_window_test : public QObject {
     Q_OBJECT
   private slots:
-    // Every control's name, type and patterns, and the window's own; each enabled.
+    // Every control's name and type, the window's own and the tables' headings; their patterns
+    // and that each is enabled, wherever UI Automation answers those calls (Wine 10's COM client
+    // answers E_NOTIMPL for IsEnabled and for every pattern, its core functions' pattern calls
+    // are stubs: each such gap is told in the output).
     void a_reader_reads_each_control() {
         gui_site site;
         const auto w = active_window(site.where());
         report r;
-        run_client({"tree"}, r);
+        QVERIFY2(run_client({"tree"}, r), qPrintable(r.text));
+        if (!gap(r).isEmpty()) QSKIP(qPrintable(gap(r)));
         const QStringList window = line_of(r, {"element", "0"});
         QCOMPARE(window.value(2), QString::fromUtf8(window_title));
-        QCOMPARE(window.value(5), QStringLiteral("enabled"));
-        if (!gap(r).isEmpty()) QSKIP(qPrintable(gap(r)));
         QCOMPARE(window.value(3), QStringLiteral("Window"));
-        QStringList wrong;
+        const QString enabled_gap = unserved(r, "enabled");
+        if (enabled_gap.isEmpty())
+            QCOMPARE(window.value(5), QStringLiteral("enabled"));
+        else
+            qInfo("not served: IsEnabled (%s)", qPrintable(enabled_gap));
+        QStringList wrong, not_served;
         for (const control& c : controls()) {
+            // Of the elements of that name (a table's heading may share an edit's), the first
+            // of the control's type.
             QStringList got;
             for (const QStringList& l : r.of("element"))
-                if (l.value(2) == c.name) got = l;
+                if (l.value(2) == c.name && (got.isEmpty() || got.value(3) != c.type)) got = l;
             const QStringList has = got.value(4).split(',');
             bool all = true;
-            for (const QString& p : c.patterns) all = all && has.contains(p);
-            if (got.value(3) != c.type || !all || got.value(5) != "enabled")
+            for (const QString& p : c.patterns) {
+                const QString missing = unserved(r, "pattern " + p);
+                if (missing.isEmpty())
+                    all = all && has.contains(p);
+                else if (!not_served.contains(p + " (" + missing + ")"))
+                    not_served << p + " (" + missing + ")";
+            }
+            const bool on = !enabled_gap.isEmpty() || got.value(5) == "enabled";
+            if (got.value(3) != c.type || !all || !on)
                 wrong << c.name + ": " + (got.isEmpty() ? "absent" : got.mid(3).join(' '));
         }
-        QVERIFY(!line_of(r, {"element", "1"}).isEmpty());
+        if (!not_served.isEmpty())
+            qInfo("not served: patterns %s", qPrintable(not_served.join(", ")));
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join("; ")));
-        QVERIFY2(!line_of(r, {"element"}).isEmpty() && [&] {
-            for (const QStringList& l : r.of("element"))
-                if (l.value(3) == "StatusBar") return true;
-            return false;
-        }(), "no status bar");
+        bool status_bar = false;
+        for (const QStringList& l : r.of("element"))
+            status_bar = status_bar || l.value(3) == "StatusBar";
+        QVERIFY2(status_bar, "no status bar");
+        // Each table's headings, as the items of type Header just under it.
+        const std::pair<QString, const QTreeWidget*> tables[]{{"캐릭터 검색 결과", w->treeview},
+                                                              {"계정의 캐릭터 목록", w->treeview1}};
+        for (const auto& [name, table] : tables) {
+            QStringList want, headings;
+            for (int c = 0; c < table->columnCount(); ++c) want << table->headerItem()->text(c);
+            const QList<QStringList> all = r.of("element");
+            for (qsizetype i = 0; i < all.size(); ++i) {
+                if (all[i].value(2) != name || all[i].value(3) != "Tree") continue;
+                const int depth = all[i].value(1).toInt();
+                for (qsizetype j = i + 1; j < all.size() && all[j].value(1).toInt() > depth; ++j)
+                    if (all[j].value(1).toInt() == depth + 1 && all[j].value(3) == "Header")
+                        headings << all[j].value(2);
+            }
+            QCOMPARE(headings, want);
+        }
+    }
+
+    // The rows a search found, read item by item: each item is a cell, named by its heading and
+    // its text, row by row from the first, for the rows in view at least (Qt gives UI Automation
+    // those and about a row more).
+    void a_reader_reads_the_rows_a_search_found() {
+        gui_site site;
+        const auto w = active_window(site.where());
+        net::warm_up(w->lookup_settings.options);
+        w->search_entry->setText(QStringLiteral("바람"));
+        QTest::mouseClick(w->btn_search, Qt::LeftButton);
+        QTRY_COMPARE_WITH_TIMEOUT(w->treeview->topLevelItemCount(), 23, 20000);
+        const QTreeWidget* table = w->treeview;
+        const int columns = table->columnCount();
+        QStringList cells;
+        int in_view = 0;
+        for (int row = 0; row < table->topLevelItemCount(); ++row) {
+            const QTreeWidgetItem* item = table->topLevelItem(row);
+            in_view += table->viewport()->rect().contains(table->visualItemRect(item));
+            for (int c = 0; c < columns; ++c)
+                cells << table->headerItem()->text(c) + ' ' + item->text(c);
+        }
+        QVERIFY(in_view > 1);
+        report r;
+        QVERIFY2(run_client({"rows:캐릭터 검색 결과:" + QString::number(in_view * columns)}, r),
+                 qPrintable(r.text));
+        if (!gap(r).isEmpty()) QSKIP(qPrintable(gap(r)));
+        QStringList names;
+        for (const QStringList& l : r.of("row")) names << l.value(3);
+        qInfo("%d of %d rows wholly in view, read as %lld items", in_view,
+              table->topLevelItemCount(), qsizetype(names.size()));
+        // Whole rows from the first, every row wholly in view among them.
+        QCOMPARE(names.size() % columns, 0);
+        QVERIFY2(names.size() >= in_view * columns, qPrintable(names.join(", ")));
+        QCOMPARE(names, cells.mid(0, names.size()));
     }
 
     // Tab from no control walks the controls in reading order, each focus told as it comes, and
@@ -182,9 +277,13 @@ class uia_window_test : public QObject {
         gui_site site;
         const auto w = active_window(site.where());
         QStringList steps{"watch"};
-        for (int i = 0; i < 8; ++i) steps << "key:tab" << "focus";
+        for (int i = 0; i < 8; ++i)
+            steps << "key:tab"
+                  << "focus";
         const QString first = w->server_combo->itemText(0), second = w->server_combo->itemText(1);
-        steps << "key:down" << "value:서버:" + second << "key:up" << "value:서버:" + first;
+        steps << "key:down"
+              << "value:서버:" + second << "key:up"
+              << "value:서버:" + first;
         report r;
         run_client(steps, r);
         if (!gap(r).isEmpty()) QSKIP(qPrintable(gap(r)));
@@ -195,11 +294,20 @@ class uia_window_test : public QObject {
         for (const QStringList& l : r.of("focus")) told << l.value(1);
         QCOMPARE(told, (QStringList{"서버", "캐릭터 이름", "캐릭터 검색", "캐릭터 검색 결과",
                                     "계정 ID", "계정 검색", "계정의 캐릭터 목록", "서버"}));
+        // The element UI Automation names as focused, asked back after each focus event.
+        QStringList focused;
+        for (const QStringList& l : r.of("focus")) focused << l.value(3) + ' ' + l.value(4);
+        qInfo("asked back, the focused element: %s", qPrintable(focused.join(", ")));
         const QList<QStringList> values = r.of("value");
         QCOMPARE(values.size(), 2);
-        QCOMPARE(values[0].value(2), second);
-        QCOMPARE(values[1].value(2), first);
+        if (const QString missing = unserved(r, "value"); !missing.isEmpty()) {
+            qInfo("not served: the Value property (%s)", qPrintable(missing));
+        } else {
+            QCOMPARE(values[0].value(2), second);
+            QCOMPARE(values[1].value(2), first);
+        }
         QCOMPARE(w->server_combo->currentIndex(), 0);
+        QCOMPARE(w->server_combo->currentText(), first);
     }
 
     // Invoke on the search button searches for the name set through Value, and a results row
@@ -214,7 +322,9 @@ class uia_window_test : public QObject {
                     "select:캐릭터 검색 결과:1", "rows:계정의 캐릭터 목록:6"},
                    r);
         if (!gap(r).isEmpty()) QSKIP(qPrintable(gap(r)));
-        for (const QStringList& c : r.of("call")) QVERIFY2(c.value(2) == "0x00000000", qPrintable(c.join(' ')));
+        if (!unserved_call(r).isEmpty()) QSKIP(qPrintable("not served: " + unserved_call(r)));
+        for (const QStringList& c : r.of("call"))
+            QVERIFY2(c.value(2) == "0x00000000", qPrintable(c.join(' ')));
         QTRY_COMPARE_WITH_TIMEOUT(w->treeview1->topLevelItemCount(), 6, 20000);
         QCOMPARE(r.of("row").size(), 23 + 6);
         const QList<QStringList> found = rows_of(w->treeview), listed = rows_of(w->treeview1);
@@ -242,6 +352,7 @@ class uia_window_test : public QObject {
         report r;
         run_client({"set:캐릭터 이름:바람", "invoke:캐릭터 검색", "hammer:3000"}, r);
         if (!gap(r).isEmpty()) QSKIP(qPrintable(gap(r)));
+        if (!unserved_call(r).isEmpty()) QSKIP(qPrintable("not served: " + unserved_call(r)));
         QTRY_COMPARE_WITH_TIMEOUT(w->treeview->topLevelItemCount(), 23, 30000);
         const QStringList longest = line_of(r, {"longest"});
         qInfo("longest call during the search: %s ms (%s)", qPrintable(longest.value(1)),
@@ -264,10 +375,17 @@ class uia_window_test : public QObject {
         const auto w = active_window(slow.site.where());
         net::warm_up(w->lookup_settings.options);
         report r;
-        run_client({"watch", "set:캐릭터 이름:바람", "invoke:캐릭터 검색", "rows:캐릭터 검색 결과:23",
-                    "notifications"},
+        run_client({"watch", "set:캐릭터 이름:바람", "invoke:캐릭터 검색",
+                    "rows:캐릭터 검색 결과:23", "notifications"},
                    r);
         if (!gap(r).isEmpty()) QSKIP(qPrintable(gap(r)));
+        if (const QString missing = unserved_call(r); !missing.isEmpty()) {
+            // No search through UI Automation: the mouse's, whose notifications the trace shows.
+            qInfo("not served: %s", qPrintable(missing));
+            w->search_entry->setText(QStringLiteral("바람"));
+            QTest::mouseClick(w->btn_search, Qt::LeftButton);
+            QTRY_COMPARE_WITH_TIMEOUT(w->treeview->topLevelItemCount(), 23, 20000);
+        }
         w->treeview->setFocus(Qt::TabFocusReason);
         const QStringList want{"4 2 캐릭터 검색 중…", "4 0 캐릭터 검색: 캐릭터 23명을 찾았습니다.",
                                "4 2 23개 행, 선택한 행 없음"};
@@ -275,7 +393,8 @@ class uia_window_test : public QObject {
         for (const QStringList& n : r.of("notification"))
             if (n.size() == 4) heard << n.mid(1).join(' ');
         if (heard.isEmpty()) {
-            if (!GetProcAddress(GetModuleHandleW(L"uiautomationcore.dll"), "UiaRaiseNotificationEvent"))
+            // Loaded, not merely looked up: Qt loads the DLL only once a client has asked.
+            if (!GetProcAddress(LoadLibraryW(L"uiautomationcore.dll"), "UiaRaiseNotificationEvent"))
                 QSKIP("this uiautomationcore.dll has no UiaRaiseNotificationEvent (Wine 8)");
             if (qEnvironmentVariableIsEmpty("ORLUMEN_WINE_TRACE"))
                 QFAIL("no notification reached the client, and no trace of Wine's to read");

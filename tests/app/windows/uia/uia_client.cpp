@@ -7,14 +7,14 @@
 // WAY is "com" (IUIAutomation) or "core" (the Uia* functions); TITLE the window's. The steps, in
 // order (names are the elements' UI Automation names):
 //
-//   tree                      every element to depth 3: element DEPTH NAME TYPE PATTERNS ENABLED
+//   tree                      every element to depth 8: element DEPTH NAME TYPE PATTERNS ENABLED
 //   watch                     listens for focus changes and notifications from here on
 //   key:KEY / text:TEXT       presses a key (tab, shift+tab, down, up, return, apps, escape) or
 //                             types the text
 //   focus                     waits for the focus to move after a key: focus EVENT_NAME
 //                             EVENT_TYPE FOCUSED_NAME FOCUSED_TYPE (- where nothing was told)
 //   value:NAME:TEXT           waits until NAME's value is TEXT: value NAME VALUE
-//   rows:NAME:N               waits until the table NAME has N items besides its header:
+//   rows:NAME:N               waits until the table NAME has N items or more besides its header:
 //                             row NAME INDEX ITEM_NAME TYPE PATTERNS, one per item
 //   invoke:NAME, select:NAME:INDEX, set:NAME:TEXT
 //                             Invoke, SelectionItem's Select on the table's item, Value's
@@ -53,11 +53,12 @@ namespace {
 using std::chrono::steady_clock;
 using namespace std::chrono_literals;
 constexpr auto waiting = 20s;
+constexpr int deepest = 8;
 
 std::string utf8(const std::wstring& w) {
     if (w.empty()) return {};
-    const int n = WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr,
-                                      nullptr);
+    const int n =
+        WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), nullptr, 0, nullptr, nullptr);
     std::string s(std::size_t(n > 0 ? n : 0), '\0');
     if (n > 0)
         WideCharToMultiByte(CP_UTF8, 0, w.data(), int(w.size()), s.data(), n, nullptr, nullptr);
@@ -111,9 +112,10 @@ class client {
         return std::move(r.value);
     }
 
-    // Every element to depth 3 below the window, the window first, in the tree's order.
+    // Every element to depth 8 below the window, the window first, in the tree's order: the
+    // controls sit in widgets in widgets.
     void walk(const uia_element& e, int depth, std::vector<std::pair<int, element_ptr>>& out) {
-        if (depth >= 3) return;
+        if (depth >= deepest) return;
         answer<std::vector<element_ptr>> kids = way.children(e);
         if (!kids.ok()) missing("children", kids.hr);
         for (element_ptr& k : kids.value) {
@@ -158,7 +160,7 @@ class client {
         if (!on.ok()) missing("enabled", on.hr);
         say({"element", std::to_string(depth), utf8(way.name_of(e).value), type_of(e),
              patterns_of(e), on.ok() ? (on.value ? "enabled" : "disabled") : "-"});
-        if (depth >= 3) return;
+        if (depth >= deepest) return;
         answer<std::vector<element_ptr>> kids = way.children(e);
         if (!kids.ok()) missing("children", kids.hr);
         for (const element_ptr& k : kids.value) tree_from(*k, depth + 1);
@@ -175,12 +177,14 @@ class client {
         });
         say({"watch", "focus", hex(f)});
         element_ptr r = root();
-        const HRESULT n = r ? way.watch_notifications(*r, [this](notification told) {
-            const std::lock_guard<std::mutex> guard(ears.lock);
-            ears.notifications.push_back(std::move(told));
-            ears.changed.notify_all();
-        })
-                            : E_FAIL;
+        const HRESULT n =
+            r ? way.watch_notifications(*r,
+                                        [this](notification told) {
+                                            const std::lock_guard<std::mutex> guard(ears.lock);
+                                            ears.notifications.push_back(std::move(told));
+                                            ears.changed.notify_all();
+                                        })
+              : E_FAIL;
         say({"watch", "notifications", hex(n)});
     }
 
@@ -237,7 +241,10 @@ class client {
             element_ptr e = named(name);
             if (!e) continue;
             const answer<std::wstring> v = way.value(*e);
-            if (!v.ok()) missing("value", v.hr);
+            if (!v.ok()) {
+                missing("value", v.hr);
+                break;
+            }
             got = v.value;
             if (got == want) break;
         }
@@ -261,7 +268,7 @@ class client {
             element_ptr table = named(name);
             if (!table) continue;
             items = items_of(*table);
-            if (items.size() == want) break;
+            if (items.size() >= want) break;
         }
         for (std::size_t i = 0; i < items.size(); ++i)
             say({"row", utf8(name), std::to_string(i), utf8(way.name_of(*items[i]).value),
@@ -286,9 +293,8 @@ class client {
         element_ptr table = named(name);
         std::vector<element_ptr> items;
         if (table) items = items_of(*table);
-        call("select " + utf8(name) + " " + std::to_string(index), [&] {
-            return index < items.size() ? way.select(*items[index]) : E_INVALIDARG;
-        });
+        call("select " + utf8(name) + " " + std::to_string(index),
+             [&] { return index < items.size() ? way.select(*items[index]) : E_INVALIDARG; });
     }
 
     // Every call a reader makes, over and over, each timed.
@@ -323,7 +329,8 @@ class client {
                 for (const pattern_name& p : patterns_asked())
                     timed("pattern", [&] { return way.has_pattern(at, p.id).hr; });
                 const long type = way.control_type(at).value;
-                if (type == UIA_ButtonControlTypeId) timed("invoke", [&] { return way.invoke(at); });
+                if (type == UIA_ButtonControlTypeId)
+                    timed("invoke", [&] { return way.invoke(at); });
                 if (type == UIA_EditControlTypeId)
                     timed("set", [&] { return way.set_value(at, L"hammered"); });
                 if (type == UIA_TreeControlTypeId || type == UIA_TableControlTypeId ||
@@ -387,7 +394,8 @@ int run(int argc, wchar_t** argv) {
     }
     const std::wstring way_name = argv[1];
     if (way_name == L"probe") return probe(utf8(argv[2]));
-    std::unique_ptr<uia_way> way = way_name == L"com" ? make_com_way() : make_core_way(is_wine_stub);
+    std::unique_ptr<uia_way> way =
+        way_name == L"com" ? make_com_way() : make_core_way(is_wine_stub);
     if (!way) {
         say({"no way", utf8(way_name)});
         return 2;
@@ -409,18 +417,30 @@ int run(int argc, wchar_t** argv) {
         const std::vector<std::wstring> f = fields(step, 3);
         const std::wstring& what = f[0];
         const auto arg = [&](std::size_t n) { return n < f.size() ? f[n] : std::wstring(); };
-        if (what == L"tree") c.tree();
-        else if (what == L"watch") c.watch();
-        else if (what == L"key") c.key(utf8(arg(1)));
-        else if (what == L"text") c.text(fields(step, 2)[1]);
-        else if (what == L"focus") c.focus();
-        else if (what == L"value") c.value(arg(1), arg(2));
-        else if (what == L"rows") c.rows(arg(1), std::wcstoul(arg(2).c_str(), nullptr, 10));
-        else if (what == L"invoke") c.invoke(fields(step, 2)[1]);
-        else if (what == L"select") c.select(arg(1), std::wcstoul(arg(2).c_str(), nullptr, 10));
-        else if (what == L"set") c.set(arg(1), arg(2));
-        else if (what == L"hammer") c.hammer(int(std::wcstol(arg(1).c_str(), nullptr, 10)));
-        else if (what == L"notifications") c.notifications();
+        if (what == L"tree")
+            c.tree();
+        else if (what == L"watch")
+            c.watch();
+        else if (what == L"key")
+            c.key(utf8(arg(1)));
+        else if (what == L"text")
+            c.text(fields(step, 2)[1]);
+        else if (what == L"focus")
+            c.focus();
+        else if (what == L"value")
+            c.value(arg(1), arg(2));
+        else if (what == L"rows")
+            c.rows(arg(1), std::wcstoul(arg(2).c_str(), nullptr, 10));
+        else if (what == L"invoke")
+            c.invoke(fields(step, 2)[1]);
+        else if (what == L"select")
+            c.select(arg(1), std::wcstoul(arg(2).c_str(), nullptr, 10));
+        else if (what == L"set")
+            c.set(arg(1), arg(2));
+        else if (what == L"hammer")
+            c.hammer(int(std::wcstol(arg(1).c_str(), nullptr, 10)));
+        else if (what == L"notifications")
+            c.notifications();
         else {
             say({"unknown step", utf8(step)});
             return 1;
