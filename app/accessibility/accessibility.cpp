@@ -2,6 +2,7 @@
 
 #include <QAccessible>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
 #include <QTreeWidget>
@@ -49,6 +50,13 @@ void install() {
 void refuse_edits_while(bool (*refused)()) { edits_refused_by = refused; }
 
 void serve_drop_down(QComboBox* combo) {
+    // Linux readers name a drop-down by the label that points at it, where Qt reports the label
+    // the drop-down shows as its name: a label the window never shows names it by its accessible
+    // name. (Windows reads the accessible name itself.)
+    auto* label = new QLabel(combo->accessibleName(), combo->parentWidget());
+    label->setObjectName("drop_down_label");
+    label->setBuddy(combo);
+    label->hide();
     tell_chosen_label_at_changes(combo);
     tell_name_after_first_focus(combo);
 }

@@ -25,9 +25,9 @@ void install();
 void refuse_edits_while(bool (*refused)());
 
 // Each control's part, called once the window's controls and their accessible names are in
-// place: the drop-down's chosen label heard at each change, a text field's focus told before its
-// caret, and a table entered heard with its selected row or its count of rows, the count
-// announced from `announcer`.
+// place: the drop-down labelled by its name and its chosen label heard at each change, a text
+// field's focus told before its caret, and a table entered heard with its selected row or its
+// count of rows, the count announced from `announcer`.
 void serve_drop_down(QComboBox* combo);
 void serve_text_field(QLineEdit* field);
 void serve_table(QTreeWidget* table, QWidget* announcer);

@@ -176,18 +176,8 @@ void set_accessible_names(const main_window& w) {
     for (const auto& [control, name] : names) control->setAccessibleName(from_utf8(name));
 }
 
-// Linux screen readers name a drop-down by the label that points at it: Qt reports a drop-down's
-// own name there as the label it shows, so a label that the window never shows names it "서버".
-// (Windows reads the accessible name set above.)
-void label_the_server_combo(const main_window& w) {
-    auto* label = new QLabel(QStringLiteral("서버"), w.server_combo->parentWidget());
-    label->setObjectName("server_label");
-    label->setBuddy(w.server_combo);
-    label->hide();
-}
-
-// What screen readers get beyond the names: the drop-down's choice, the fields' focus and the
-// tables' rows, each table's count announced from the status line.
+// What screen readers get beyond the names: the drop-down's label and choice, the fields' focus
+// and the tables' rows, each table's count announced from the status line.
 void serve_screen_readers(const main_window& w) {
     accessibility::serve_drop_down(w.server_combo);
     accessibility::serve_text_field(w.search_entry);
@@ -247,7 +237,6 @@ std::unique_ptr<main_window> build_main_window() {
 
     set_tab_order(*w);
     set_accessible_names(*w);
-    label_the_server_combo(*w);
     serve_screen_readers(*w);
 
     // No control holds the keyboard focus at start: the window itself takes it.

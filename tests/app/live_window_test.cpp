@@ -105,9 +105,12 @@ class live_window_test : public QObject {
         QCOMPARE(seen.messages, QStringList{"캐릭터 검색 중…"});
         // The last page shows too where the search took more than a second: its outcome then
         // keeps its distance from the start's announcement, the window served meanwhile.
+        // Nothing shows beside it before the search page is in, which a tick sees only where
+        // the page is slower than the first tick.
         QStringList pages = seen.progress;
-        if (pages.size() == 5 && pages.back() == "길드 페이지 3/3") pages.removeLast();
-        QCOMPARE(pages, (QStringList{"", "길드 페이지 0/3", "길드 페이지 1/3", "길드 페이지 2/3"}));
+        if (!pages.isEmpty() && pages.front().isEmpty()) pages.removeFirst();
+        if (pages.size() == 4 && pages.back() == "길드 페이지 3/3") pages.removeLast();
+        QCOMPARE(pages, (QStringList{"길드 페이지 0/3", "길드 페이지 1/3", "길드 페이지 2/3"}));
         // A screen reader hears the start, and then the outcome, not each step.
         QCOMPARE(seen.accessible_names, QStringList{"캐릭터 검색 중…"});
         QCOMPARE(progress_shown(*w), QString());

@@ -25,6 +25,25 @@ file(READ ${CMAKE_CURRENT_LIST_DIR}/run_under_wine.sh.in wrapper)
 file(CONFIGURE OUTPUT ${wine_dir}/run_under_wine.sh CONTENT "${wrapper}" @ONLY)
 set(CMAKE_CROSSCOMPILING_EMULATOR sh ${wine_dir}/run_under_wine.sh)
 
+# The folders outside the build that its tests read (the tree's scripts, the libraries' prefixes
+# with Qt's plugins, MinGW's DLLs), one a line, for a run elsewhere that shows them at the same
+# paths: scripts/windows.d/wine10 in a Debian 13 root.
+set(read_outside ${PROJECT_SOURCE_DIR} ${ORLUMEN_WINDOWS_PREFIX})
+foreach(folder IN LISTS ORLUMEN_WINDOWS_DLL_FOLDERS)
+  set(inside FALSE)
+  foreach(prefix IN LISTS ORLUMEN_WINDOWS_PREFIX)
+    cmake_path(IS_PREFIX prefix "${folder}" NORMALIZE inside)
+    if(inside)
+      break()
+    endif()
+  endforeach()
+  if(NOT inside)
+    list(APPEND read_outside ${folder})
+  endif()
+endforeach()
+list(JOIN read_outside "\n" read_outside)
+file(CONFIGURE OUTPUT ${wine_dir}/read_outside.txt CONTENT "${read_outside}\n" @ONLY)
+
 # Each GoogleTest case is a test of its own. A program lists its cases under Wine, whose first
 # start in a build makes the prefix, which takes far longer than discovery's usual 5 s.
 set(ORLUMEN_DISCOVERY_TIMEOUT 120)
