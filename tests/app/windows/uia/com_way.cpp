@@ -1,12 +1,13 @@
 // The COM client of UI Automation (CUIAutomation, IUIAutomation), as NVDA reads a window: Wine 10
 // registers it, Wine 8 does not (CoCreateInstance gives REGDB_E_CLASSNOTREG).
 
+// The Windows headers in the order they need: windows.h (through uia_way.h), then initguid.h,
+// so that the interfaces' and classes' GUIDs are defined here, where they are used.
+// clang-format off
 #include "uia_way.h"
-
-// The interfaces' and classes' GUIDs are defined here, where they are used.
 #include <initguid.h>
-// after initguid.h, whose DEFINE_GUID it needs
 #include <uiautomation.h>
+// clang-format on
 
 #include <atomic>
 #include <mutex>
@@ -108,8 +109,8 @@ class notification_handler : public handler_base<IUIAutomationNotificationEventH
   public:
     explicit notification_handler(std::function<void(notification)> t) : told(std::move(t)) {}
     HRESULT STDMETHODCALLTYPE HandleNotificationEvent(IUIAutomationElement*, NotificationKind kind,
-                                                      NotificationProcessing processing,
-                                                      BSTR text, BSTR) override {
+                                                      NotificationProcessing processing, BSTR text,
+                                                      BSTR) override {
         try {
             notification n{kind, processing, text ? std::wstring(text) : std::wstring()};
             const std::lock_guard<std::mutex> guard(lock);
@@ -128,25 +129,37 @@ class notification_handler : public handler_base<IUIAutomationNotificationEventH
 // The pattern interface each pattern is asked for as, by GetCurrentPatternAs.
 REFIID pattern_interface(long pattern_id) {
     switch (pattern_id) {
-        case UIA_InvokePatternId: return __uuidof(IUIAutomationInvokePattern);
-        case UIA_SelectionPatternId: return __uuidof(IUIAutomationSelectionPattern);
-        case UIA_ValuePatternId: return __uuidof(IUIAutomationValuePattern);
-        case UIA_ExpandCollapsePatternId: return __uuidof(IUIAutomationExpandCollapsePattern);
-        case UIA_GridPatternId: return __uuidof(IUIAutomationGridPattern);
-        case UIA_GridItemPatternId: return __uuidof(IUIAutomationGridItemPattern);
-        case UIA_SelectionItemPatternId: return __uuidof(IUIAutomationSelectionItemPattern);
-        case UIA_TablePatternId: return __uuidof(IUIAutomationTablePattern);
-        case UIA_TableItemPatternId: return __uuidof(IUIAutomationTableItemPattern);
-        case UIA_TextPatternId: return __uuidof(IUIAutomationTextPattern);
-        case UIA_WindowPatternId: return __uuidof(IUIAutomationWindowPattern);
-        default: return __uuidof(IUnknown);
+        case UIA_InvokePatternId:
+            return __uuidof(IUIAutomationInvokePattern);
+        case UIA_SelectionPatternId:
+            return __uuidof(IUIAutomationSelectionPattern);
+        case UIA_ValuePatternId:
+            return __uuidof(IUIAutomationValuePattern);
+        case UIA_ExpandCollapsePatternId:
+            return __uuidof(IUIAutomationExpandCollapsePattern);
+        case UIA_GridPatternId:
+            return __uuidof(IUIAutomationGridPattern);
+        case UIA_GridItemPatternId:
+            return __uuidof(IUIAutomationGridItemPattern);
+        case UIA_SelectionItemPatternId:
+            return __uuidof(IUIAutomationSelectionItemPattern);
+        case UIA_TablePatternId:
+            return __uuidof(IUIAutomationTablePattern);
+        case UIA_TableItemPatternId:
+            return __uuidof(IUIAutomationTableItemPattern);
+        case UIA_TextPatternId:
+            return __uuidof(IUIAutomationTextPattern);
+        case UIA_WindowPatternId:
+            return __uuidof(IUIAutomationWindowPattern);
+        default:
+            return __uuidof(IUnknown);
     }
 }
 
 template <typename Pattern>
 HRESULT pattern_as(const uia_element& e, long pattern_id, com_ptr<Pattern>& out) {
-    const HRESULT hr =
-        of(e)->GetCurrentPatternAs(pattern_id, __uuidof(Pattern), reinterpret_cast<void**>(out.put()));
+    const HRESULT hr = of(e)->GetCurrentPatternAs(pattern_id, __uuidof(Pattern),
+                                                  reinterpret_cast<void**>(out.put()));
     if (FAILED(hr)) return hr;
     return out.p ? S_OK : UIA_E_NOTSUPPORTED;
 }
@@ -249,7 +262,8 @@ class com_way : public uia_way {
     HRESULT watch_notifications(const uia_element& window,
                                 std::function<void(notification)> told) override {
         com_ptr<IUIAutomation5> five;
-        HRESULT hr = uia->QueryInterface(__uuidof(IUIAutomation5), reinterpret_cast<void**>(five.put()));
+        HRESULT hr =
+            uia->QueryInterface(__uuidof(IUIAutomation5), reinterpret_cast<void**>(five.put()));
         if (FAILED(hr)) return hr;
         com_ptr<IUIAutomationNotificationEventHandler> handler(
             new notification_handler(std::move(told)));

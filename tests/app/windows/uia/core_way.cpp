@@ -2,10 +2,12 @@
 // the client starts: MinGW-w64 has no import library for them, and Wine 8 serves these but not
 // the COM client.
 
+// The Windows headers in the order they need: windows.h (through uia_way.h) first.
+// clang-format off
 #include "uia_way.h"
-
 #include <oleauto.h>
 #include <uiautomation.h>
+// clang-format on
 
 #include <mutex>
 #include <set>
@@ -46,12 +48,12 @@ struct core_api {
         };
         return get(node_from_handle, "UiaNodeFromHandle") & get(node_release, "UiaNodeRelease") &
                get(property, "UiaGetPropertyValue") & get(navigate, "UiaNavigate") &
-               get(pattern, "UiaGetPatternProvider") &
-               get(pattern_release, "UiaPatternRelease") &
+               get(pattern, "UiaGetPatternProvider") & get(pattern_release, "UiaPatternRelease") &
                get(node_from_variant, "UiaHUiaNodeFromVariant") &
                get(invoke, "InvokePattern_Invoke") & get(select, "SelectionItemPattern_Select") &
-               get(set_value, "ValuePattern_SetValue") & get(root, "UiaGetRootNode") & get(from_focus, "UiaNodeFromFocus") &
-               get(add_event, "UiaAddEvent") & get(remove_event, "UiaRemoveEvent");
+               get(set_value, "ValuePattern_SetValue") & get(root, "UiaGetRootNode") &
+               get(from_focus, "UiaNodeFromFocus") & get(add_event, "UiaAddEvent") &
+               get(remove_event, "UiaRemoveEvent");
     }
 };
 core_api api;
@@ -146,7 +148,8 @@ void WINAPI focus_changed(UiaEventArgs*, SAFEARRAY* data, BSTR) noexcept {
 
 // What each function does with null arguments: an implemented one refuses them.
 HRESULT call_with_nulls(const std::string& function) {
-    if (function == "UiaGetPatternProvider") return api.pattern(nullptr, UIA_InvokePatternId, nullptr);
+    if (function == "UiaGetPatternProvider")
+        return api.pattern(nullptr, UIA_InvokePatternId, nullptr);
     if (function == "InvokePattern_Invoke") return api.invoke(nullptr);
     if (function == "SelectionItemPattern_Select") return api.select(nullptr);
     if (function == "ValuePattern_SetValue") return api.set_value(nullptr, nullptr);
@@ -155,8 +158,8 @@ HRESULT call_with_nulls(const std::string& function) {
                             nullptr);
     if (function == "UiaNodeFromFocus") return api.from_focus(nullptr, nullptr, nullptr);
     if (function == "UiaAddEvent")
-        return api.add_event(nullptr, UIA_AutomationFocusChangedEventId, nullptr,
-                             TreeScope_Subtree, nullptr, 0, nullptr, nullptr);
+        return api.add_event(nullptr, UIA_AutomationFocusChangedEventId, nullptr, TreeScope_Subtree,
+                             nullptr, 0, nullptr, nullptr);
     if (function == "UiaGetPropertyValue")
         return api.property(nullptr, UIA_NamePropertyId, nullptr);
     return E_INVALIDARG;
@@ -164,8 +167,8 @@ HRESULT call_with_nulls(const std::string& function) {
 
 const std::vector<std::string> probed = {
     "UiaGetPatternProvider", "InvokePattern_Invoke", "SelectionItemPattern_Select",
-    "ValuePattern_SetValue", "UiaNavigate", "UiaNodeFromFocus", "UiaAddEvent",
-    "UiaGetPropertyValue"};
+    "ValuePattern_SetValue", "UiaNavigate",          "UiaNodeFromFocus",
+    "UiaAddEvent",           "UiaGetPropertyValue"};
 
 class core_way : public uia_way {
   public:
@@ -267,7 +270,8 @@ class core_way : public uia_way {
     }
     HRESULT select(const uia_element& e) override {
         pattern_object p;
-        if (lacks("UiaGetPatternProvider") || lacks("SelectionItemPattern_Select")) return E_NOTIMPL;
+        if (lacks("UiaGetPatternProvider") || lacks("SelectionItemPattern_Select"))
+            return E_NOTIMPL;
         const HRESULT hr = api.pattern(node_of(e), UIA_SelectionItemPatternId, &p.p);
         if (FAILED(hr)) return hr;
         return p.p ? api.select(p.p) : UIA_E_NOTSUPPORTED;

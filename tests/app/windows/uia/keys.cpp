@@ -20,9 +20,9 @@ bool send(std::vector<INPUT> inputs) {
 }  // namespace
 
 bool press_key(const std::string& name) {
-    static const std::map<std::string, WORD> keys{
-        {"tab", VK_TAB},       {"down", VK_DOWN}, {"up", VK_UP},
-        {"return", VK_RETURN}, {"apps", VK_APPS}, {"escape", VK_ESCAPE}};
+    static const std::map<std::string, WORD> keys{{"tab", VK_TAB},   {"down", VK_DOWN},
+                                                  {"up", VK_UP},     {"return", VK_RETURN},
+                                                  {"apps", VK_APPS}, {"escape", VK_ESCAPE}};
     const bool shifted = name.rfind("shift+", 0) == 0;
     const auto k = keys.find(shifted ? name.substr(6) : name);
     if (k == keys.end()) return false;

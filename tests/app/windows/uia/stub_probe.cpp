@@ -1,16 +1,14 @@
 #include "stub_probe.h"
 
-#include "uia_way.h"
-
 #include <vector>
+
+#include "uia_way.h"
 
 namespace {
 
 constexpr DWORD raised = 3;
 
-LONG WINAPI end_quietly(EXCEPTION_POINTERS*) noexcept {
-    ExitProcess(raised);
-}
+LONG WINAPI end_quietly(EXCEPTION_POINTERS*) noexcept { ExitProcess(raised); }
 
 struct handle {
     ~handle() {

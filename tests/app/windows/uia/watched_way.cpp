@@ -74,8 +74,10 @@ class watched_way : public uia_way {
     HRESULT watch_focus(HWND w, std::function<void(told_element)> t) override {
         return call("watch_focus", [&] { return way->watch_focus(w, std::move(t)); });
     }
-    HRESULT watch_notifications(const uia_element& e, std::function<void(notification)> t) override {
-        return call("watch_notifications", [&] { return way->watch_notifications(e, std::move(t)); });
+    HRESULT watch_notifications(const uia_element& e,
+                                std::function<void(notification)> t) override {
+        return call("watch_notifications",
+                    [&] { return way->watch_notifications(e, std::move(t)); });
     }
 
   private:
