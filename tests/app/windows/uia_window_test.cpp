@@ -20,6 +20,8 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <chrono>
+#include <functional>
+#include <optional>
 
 #include "app/handlers/handlers.h"
 #include "broken_site.h"
@@ -56,8 +58,13 @@ QString way() {
 }
 
 // Runs the client's steps against the window and serves the window meanwhile, up to the deadline.
-bool run_client(const QStringList& steps, report& out, std::chrono::milliseconds deadline = 120s) {
+// `on_output`, where given, sees the client's output so far each time more of it arrives.
+bool run_client(const QStringList& steps, report& out, std::chrono::milliseconds deadline = 120s,
+                const std::function<void(const QByteArray&)>& on_output = {}) {
     QProcess client;
+    if (on_output)
+        QObject::connect(&client, &QProcess::readyReadStandardOutput, &client,
+                         [&] { on_output(client.peek(client.bytesAvailable())); });
     client.start(QDir(QCoreApplication::applicationDirPath()).filePath("uia_client.exe"),
                  QStringList{way(), QString::fromUtf8(window_title)} + steps);
     if (!client.waitForStarted(10000)) return false;
@@ -345,20 +352,54 @@ class uia_window_test : public QObject {
     // During a slow search every call a reader makes is answered at once, and none of them, an
     // Invoke, a Select or a SetValue, starts a second run.
     void a_reader_is_answered_throughout_a_slow_search() {
-        // "바람" asks for three guild pages: a search of about 4.5 s, hammered for 3 s of it.
+        // "바람" asks for three guild pages: a search of about 4.5 s, hammered for 3 s of it. The
+        // client starts the search through Invoke where UI Automation serves it; elsewhere the
+        // mouse starts it once the client is up, and the client's calls, Invoke, SetValue and
+        // Select among them, go on while it runs.
         slow_site slow(guild_path, 1500ms);
         const auto w = active_window(slow.site.where());
         net::warm_up(w->lookup_settings.options);
+        // The name typed through ValuePattern where it is served, as a reader would type it.
+        report probe;
+        run_client({"set:캐릭터 이름:바람"}, probe);
+        if (!gap(probe).isEmpty()) QSKIP(qPrintable(gap(probe)));
+        const bool invoked = unserved_call(probe).isEmpty();
+        using clock = std::chrono::steady_clock;
+        std::optional<clock::time_point> began, ended;
+        // Without Invoke, the mouse starts the search once the client has found the elements
+        // and begins calling on them.
+        if (!invoked) w->search_entry->setText(QStringLiteral("바람"));
+        const auto click_when_hammering = [&](const QByteArray& so_far) {
+            if (invoked || began || !so_far.contains("hammering")) return;
+            began = clock::now();
+            QTest::mouseClick(w->btn_search, Qt::LeftButton);
+            ended = clock::now();
+        };
         report r;
-        run_client({"set:캐릭터 이름:바람", "invoke:캐릭터 검색", "hammer:3000"}, r);
+        run_client(
+            invoked ? QStringList{"invoke:캐릭터 검색", "hammer:3000"} : QStringList{"hammer:3000"},
+            r, 120s, click_when_hammering);
         if (!gap(r).isEmpty()) QSKIP(qPrintable(gap(r)));
-        if (!unserved_call(r).isEmpty()) QSKIP(qPrintable("not served: " + unserved_call(r)));
+        if (invoked && !line_of(r, {"call", "invoke", "0x80004001"}).isEmpty())
+            QSKIP("not served: invoke (0x80004001)");
         QTRY_COMPARE_WITH_TIMEOUT(w->treeview->topLevelItemCount(), 23, 30000);
-        const QStringList longest = line_of(r, {"longest"});
-        qInfo("longest call during the search: %s ms (%s)", qPrintable(longest.value(1)),
-              qPrintable(longest.value(2)));
-        QVERIFY2(longest.value(1).toDouble() < 400, qPrintable(r.text));
+        // Each single call: a walk of the whole tree is thousands of them.
+        double longest = -1;
+        QString slowest;
+        for (const QStringList& kind : r.of("calls")) {
+            if (kind.value(1) == "walk" || kind.value(3).toDouble() <= longest) continue;
+            longest = kind.value(3).toDouble();
+            slowest = kind.value(1);
+        }
+        qInfo("longest call during the search: %.1f ms (%s)", longest, qPrintable(slowest));
+        QVERIFY2(longest >= 0, qPrintable(r.text));
+        QVERIFY2(longest < 400, qPrintable(r.text));
         QVERIFY(line_of(r, {"calls", "invoke"}).value(2).toInt() > 0);
+        if (!invoked) {
+            // The search began as the client's calls did, and outlasted their 3 s.
+            QVERIFY2(began && ended, "the client never began calling");
+            QVERIFY2(*ended - *began > 3s, "the search was over before the client's calls");
+        }
         // One search, and no account looked up: the Select and the Invokes all came to nothing.
         int searches = 0;
         for (const logged_request& q : slow.site.requests()) searches += q.path == search_path;

@@ -19,8 +19,9 @@
 //   invoke:NAME, select:NAME:INDEX, set:NAME:TEXT
 //                             Invoke, SelectionItem's Select on the table's item, Value's
 //                             SetValue: call WHAT HRESULT MS
-//   hammer:MS                 for MS milliseconds, every call of the above on every element
-//                             (but keys): calls KIND COUNT LONGEST_MS HRESULTS, longest MS KIND
+//   hammer:MS                 every element found (a walk), "hammering", then for MS
+//                             milliseconds every call of the above on each of them (but keys):
+//                             calls KIND COUNT LONGEST_MS HRESULTS, longest MS KIND
 //   notifications             notification KIND PROCESSING TEXT for each one heard so far
 //
 // Every wait gives up after 20 s, reporting what it found then. Exits 0 once every step ran, 2
@@ -313,13 +314,16 @@ class client {
             k.longest = std::max(k.longest, ms_since(t));
             k.results.insert(hex(hr));
         };
+        // The elements are found first, by a walk of thousands of calls, and then called on
+        // for the time given: "hammering" says when that begins.
+        std::vector<std::pair<int, element_ptr>> all;
+        timed("walk", [&] {
+            all = everything();
+            return all.empty() ? E_FAIL : S_OK;
+        });
+        say({"hammering"});
         for (const auto until = steady_clock::now() + std::chrono::milliseconds(milliseconds);
-             steady_clock::now() < until;) {
-            std::vector<std::pair<int, element_ptr>> all;
-            timed("walk", [&] {
-                all = everything();
-                return all.empty() ? E_FAIL : S_OK;
-            });
+             steady_clock::now() < until && !all.empty();) {
             for (auto& [depth, e] : all) {
                 if (steady_clock::now() >= until) break;
                 const uia_element& at = *e;
