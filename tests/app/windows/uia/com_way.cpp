@@ -31,14 +31,6 @@ struct com_ptr {
     T* p = nullptr;
 };
 
-struct variant {
-    variant() { VariantInit(&v); }
-    ~variant() { VariantClear(&v); }
-    variant(const variant&) = delete;
-    variant& operator=(const variant&) = delete;
-    VARIANT v;
-};
-
 struct bstr {
     bstr() = default;
     explicit bstr(const std::wstring& s) : b(SysAllocStringLen(s.data(), UINT(s.size()))) {}

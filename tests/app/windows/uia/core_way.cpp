@@ -67,14 +67,6 @@ struct core_element : uia_element {
 };
 HUIANODE node_of(const uia_element& e) { return static_cast<const core_element&>(e).node; }
 
-struct variant {
-    variant() { VariantInit(&v); }
-    ~variant() { VariantClear(&v); }
-    variant(const variant&) = delete;
-    variant& operator=(const variant&) = delete;
-    VARIANT v;
-};
-
 struct safe_array {
     ~safe_array() {
         if (a) SafeArrayDestroy(a);

@@ -11,12 +11,24 @@
 #ifndef NOMINMAX
 #define NOMINMAX
 #endif
+// clang-format off
 #include <windows.h>
+#include <oleauto.h>
+// clang-format on
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+// A VARIANT that is cleared however its scope ends.
+struct variant {
+    variant() { VariantInit(&v); }
+    ~variant() { VariantClear(&v); }
+    variant(const variant&) = delete;
+    variant& operator=(const variant&) = delete;
+    VARIANT v;
+};
 
 struct uia_element {
     virtual ~uia_element() = default;
