@@ -4,11 +4,11 @@
 // on a name change that is news to it, so the drop-down tells its name once more, after the
 // focus; where Orca heard the focus, the name is old news. Orca 43 speaks that focus and drops a
 // drop-down's name changes. Can go once the Orca in use speaks a focus that came with the Tab.
-#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QMetaObject>
 
+#include "app/accessibility/accessibility.h"
 #include "app/accessibility/private/drop_down_name_again.h"
 
 namespace accessibility {
@@ -19,9 +19,7 @@ void tell_name_after_first_focus(QComboBox* combo) {
         QMetaObject::invokeMethod(
             combo,
             [combo] {
-                if (!combo->hasFocus()) return;
-                QAccessibleEvent named(combo, QAccessible::NameChanged);
-                QAccessible::updateAccessibility(&named);
+                if (combo->hasFocus()) tell_name_again(combo);
             },
             Qt::QueuedConnection);
     });

@@ -62,21 +62,8 @@ class hangul_typing_test : public QObject {
 
         QVERIFY(click(entry));
         QTRY_VERIFY2_WITH_TIMEOUT(entry->hasFocus(), "the click did not focus the field", 10000);
-        // Keys that reach the field before ibus has taken up its input context come through as
-        // Latin letters; that is the machine being slow, not the program, so it is tried again.
-        bool composing = false;
-        for (int attempt = 1; attempt <= 3 && !composing; ++attempt) {
-            QVERIFY(fresh_hangul_engine());
-            entry->clear();
-            QVERIFY(xdotool({"key", "Hangul"}));
-            QVERIFY(xdotool({"type", "--delay", "50", "dkfls"}));
-            composing = QTest::qWaitFor(
-                [&] { return entry->text() == "아" && watch.preedit == "린"; }, 10000);
-            if (!composing)
-                qWarning("attempt %d: text \"%s\", composing \"%s\"", attempt,
-                         qPrintable(entry->text()), qPrintable(watch.preedit));
-        }
-        QVERIFY2(composing, "the input method never composed 아 with 린 still open");
+        QVERIFY2(compose_in(entry, watch, "dkfls", "아", "린"),
+                 "the input method never composed 아 with 린 still open");
 
         QVERIFY(by_button ? click(button) : xdotool({"key", "Return"}));
         const auto asked = [&] {

@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QProcess>
 #include <QTest>
 #include <QWidget>
@@ -117,5 +118,24 @@ struct typing_watch : QObject {
     }
     QStringList arrived;
 };
+
+// Switches the focused control's input method to Hangul and types the keys of the two-set
+// layout, until the field shows what was committed with what is still composed after it. Keys
+// that reach the window before ibus has taken up its input context come through as Latin
+// letters: that is the machine being slow, not the program, so it is tried again.
+inline bool compose_in(QLineEdit* field, const preedit_watch& watch, const QString& keys,
+                       const QString& committed, const QString& composing) {
+    for (int attempt = 1; attempt <= 3; ++attempt) {
+        if (!fresh_hangul_engine()) return false;
+        field->clear();
+        if (!xdotool({"key", "Hangul"}) || !xdotool({"type", "--delay", "50", keys})) return false;
+        if (QTest::qWaitFor(
+                [&] { return field->text() == committed && watch.preedit == composing; }, 10000))
+            return true;
+        qWarning("attempt %d: text \"%s\", composing \"%s\"", attempt,
+                 qUtf8Printable(field->text()), qUtf8Printable(watch.preedit));
+    }
+    return false;
+}
 
 }  // namespace ibus_typing

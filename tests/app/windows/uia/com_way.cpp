@@ -211,15 +211,14 @@ class com_way : public uia_way {
         variant v;
         answer<bool> a;
         a.hr = of(e)->GetCurrentPropertyValue(UIA_IsEnabledPropertyId, &v.v);
-        if (a.ok() && V_VT(&v.v) != VT_BOOL) a.hr = E_UNEXPECTED;
-        if (a.ok()) a.value = V_BOOL(&v.v) != VARIANT_FALSE;
+        read_bool(a, v.v);
         return a;
     }
     answer<std::wstring> value(const uia_element& e) override {
         variant v;
         answer<std::wstring> a;
         a.hr = of(e)->GetCurrentPropertyValue(UIA_ValueValuePropertyId, &v.v);
-        if (a.ok() && V_VT(&v.v) == VT_BSTR && V_BSTR(&v.v)) a.value = V_BSTR(&v.v);
+        if (a.ok()) a.value = text_in(v.v);
         return a;
     }
     answer<bool> has_pattern(const uia_element& e, long pattern_id) override {

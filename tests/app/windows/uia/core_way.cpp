@@ -120,10 +120,6 @@ answer<element_ptr> node_in(SAFEARRAY* data) {
     return a;
 }
 
-std::wstring text_in(const VARIANT& v) {
-    return V_VT(&v) == VT_BSTR && V_BSTR(&v) ? std::wstring(V_BSTR(&v)) : std::wstring();
-}
-
 std::mutex told_lock;
 std::function<void(told_element)> focus_told;
 
@@ -234,8 +230,7 @@ class core_way : public uia_way {
         variant v;
         answer<bool> a;
         a.hr = api.property(node_of(e), UIA_IsEnabledPropertyId, &v.v);
-        if (a.ok() && V_VT(&v.v) != VT_BOOL) a.hr = E_UNEXPECTED;
-        if (a.ok()) a.value = V_BOOL(&v.v) != VARIANT_FALSE;
+        read_bool(a, v.v);
         return a;
     }
     answer<std::wstring> value(const uia_element& e) override {

@@ -53,6 +53,17 @@ struct answer {
     bool ok() const { return SUCCEEDED(hr); }
 };
 
+// A property's text: a BSTR's, empty for anything else.
+inline std::wstring text_in(const VARIANT& v) {
+    return V_VT(&v) == VT_BSTR && V_BSTR(&v) ? std::wstring(V_BSTR(&v)) : std::wstring();
+}
+
+// A property that is a VT_BOOL, read into an answer whose call succeeded; another type fails it.
+inline void read_bool(answer<bool>& a, const VARIANT& v) {
+    if (a.ok() && V_VT(&v) != VT_BOOL) a.hr = E_UNEXPECTED;
+    if (a.ok()) a.value = V_BOOL(&v) != VARIANT_FALSE;
+}
+
 class uia_way {
   public:
     virtual ~uia_way() = default;
